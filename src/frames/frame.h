@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// One frame of the animation. File names are bare names; readers prefix the project folder.
+struct Frame
+{
+    static constexpr int guidMin = 10000000;
+    static constexpr int guidMax = 99999999;
+
+    bool ingroup = false;
+    int phase = 0;
+    int guid = -1;
+    int staticState = -1; // -1 none, 0 first, 1 inside, 2 last of a run of identical frames
+    QString capFull;
+    QString capTumb;
+    QString refFull;
+    QString refTumb;
+    bool gotCapImage = false;
+    bool gotRefImage = false;
+    bool mirrored = false;
+    bool capFullMissing = false;
+    bool refFullMissing = false;
+
+    // Takes effect only up to guidMax and when different; callers pass values >= guidMin.
+    void setGuid(int value);
+
+    // Frames are the same frame when their guids match; nothing else is compared.
+    bool operator==(const Frame &other) const { return guid == other.guid; }
+    bool operator!=(const Frame &other) const { return guid != other.guid; }
+};
+
+Q_DECLARE_METATYPE(Frame)
