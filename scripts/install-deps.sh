@@ -9,7 +9,7 @@ packages=(
     qt6-webengine-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
     qt6-image-formats-plugins qt6-svg-dev libqt6svg6
     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
-    qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+    qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
     qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qttest
     qml6-module-qtquick-dialogs
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <memory>
 
 class QTimer;
 
@@ -153,8 +154,9 @@ public:
     QVariantMap folderMap() const { return m_folderMap; }
     void setFolderMap(const QVariantMap &map) { m_folderMap = map; }
     QList<int> selectedGuids() const { return m_selectedGuids; }
-    void beginReset() { beginResetModel(); }
-    void endReset() { endResetModel(); }
+    // Brackets changes made without row signals; nested calls open one reset only.
+    void beginReset() { beginResetOnce(); }
+    void endReset() { endResetOnce(); }
     void emitTimelineChanged() { emit timelineChanged(); }
 
     // Reads a frame map's value by exact value type (bool, QString, int); see MapValueType.
@@ -271,17 +273,91 @@ signals:
     void delayTrigger();
 
 private:
+    // ---- framesmodel.cpp helpers
+    // Selection toggle without the refusal that guards the QML entry points while an action runs.
+    void toggleSelection(int i, bool forceSelect);
+    // One model reset at a time: rows removed while it is open are removed without row signals.
+    void beginResetOnce();
+    void endResetOnce();
+    // setData by row, so that a bad row is reported with its number.
+    bool setFrameValue(int row, const QVariant &value, int role);
+    // dataChanged for rows first..last, unless a reset is open.
+    void notifyDataChanged(int first, int last);
+
     // ---- framesmodel_operations.cpp helpers
-    // (add private helpers of the frame operations here)
+    // A new frame from a frame map, with the next guid.
+    Frame frameFromMap(const QVariantMap &map);
+    // The only places that change the rows; inside an open reset they send no row signals.
+    // insertFrameRows answers whether it sent them.
+    bool insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows);
+    void removeFrameRows(int first, int last);
+    void moveFrameRow(int from, int to);
+    void notifyLayoutChanged();
 
     // ---- framesmodel_undo.cpp helpers
     void performUndoStep(int direction);
 
     // ---- framesmodel_actions.cpp helpers
-    // (add private helpers and members of the actions here)
+    // One frame of the staticness search's input, copied in the GUI thread.
+    struct StaticInput
+    {
+        int guid = -1;
+        bool gotCapImage = false;
+        bool mirrored = false;
+        QString capFull;
+        QString refFull;
+    };
+    // The search's outcome for one frame of the searched range, applied in the GUI thread.
+    struct StaticMark
+    {
+        int guid = -1;
+        int staticState = -1;
+        bool capChecked = false;
+        bool capMissing = false;
+        bool refChecked = false;
+        bool refMissing = false;
+        QString capPath;
+        QString refPath;
+    };
+
+    void startThreadAction(int action, int scope, int from, int to);
+    void beginThreadProgress(int action, int total);
+    void finishThreadAction();
+    void setRunningAction(int action);
+    void startSelectionStep(int action);
+    void duplicateOrMoveStep(int action, int guid);
+    void runSelectionPass(int action);
+    void launchStaticnessSearch();
+    void staticnessSearchFinished();
+    bool searchedListChanged() const;
+    void applyStaticMarks(const QList<StaticMark> &marks);
+    // Runs on the pool over its own copies; touches nothing of the model.
+    static QList<StaticMark> computeStaticness(const QList<StaticInput> &frames, int start, int end,
+                                               const QVariantMap &folderMap,
+                                               const std::shared_ptr<std::atomic<bool>> &abort);
+    // Steps run in the GUI thread; their completion is queued so the views repaint in between.
+    void queueCompletion();
+    void runQueuedCompletion(quint64 ticket);
+
+    QList<int> m_actionGuids; // the selection as the running chained action found it
+    quint64 m_pendingCompletion = 0; // ticket of the queued completion, 0 when none
+    quint64 m_lastCompletionTicket = 0;
+    bool m_stoppingAll = false;
+    QFutureWatcher<QList<StaticMark>> m_searchWatcher;
+    QList<StaticInput> m_searchInput; // shared read-only with the pool task
+    std::shared_ptr<std::atomic<bool>> m_searchAbort;
+    bool m_searchActive = false;
+    int m_searchFrom = -1;
+    int m_searchTo = -1;
+    int m_searchStart = 0;
+    int m_searchReruns = 0;
 
     // ---- framesmodel_playback.cpp helpers
     void initTiming();
+    void recalcInterval();
+
+    // The loop's rewind is done by the tick after the one that reached the range bound.
+    bool m_rewindPending = false;
 
     // ---- state
     QList<Frame> m_frames;
@@ -331,6 +407,8 @@ private:
     QList<QVariantMap> m_undos;
     int m_undoCurrent = 0;
     int m_lastUndoIndex = 0;
+
+    bool m_resetOpen = false;
 
     QTimer *m_fpsTimer = nullptr;
     QTimer *m_stepTimer = nullptr;

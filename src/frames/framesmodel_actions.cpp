@@ -1,1 +1,484 @@
 #include "frames/framesmodel.h"
+
+#include "shell/ek.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace {
+
+// A list that keeps changing while it is searched is searched at most this many extra times.
+constexpr int maxSearchReruns = 3;
+
+bool isChainedAction(int action)
+{
+    return action == Ek::ActDelete || action == Ek::ActDuplicateAndMoveFrames
+            || action == Ek::ActDuplicateFrames || action == Ek::ActMoveFrames;
+}
+
+QString progressText(int action)
+{
+    switch (action) {
+    case Ek::ActDelete: return FramesModel::tr("Delete");
+    case Ek::ActSelect: return FramesModel::tr("Select");
+    case Ek::ActDismiss: return FramesModel::tr("Dismiss");
+    case Ek::ActDuplicateAndMoveFrames: return FramesModel::tr("Duplicate and move");
+    case Ek::ActDuplicateFrames: return FramesModel::tr("Duplicate");
+    case Ek::ActMoveFrames: return FramesModel::tr("Move");
+    case Ek::ActSearchStaticness: return FramesModel::tr("Search for staticness");
+    default: return QString();
+    }
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+} // namespace
+
+QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<StaticInput> &frames, int start,
+                                                             int end, const QVariantMap &folderMap,
+                                                             const std::shared_ptr<std::atomic<bool>> &abort)
+{
+    const auto capFolder = folderMap.constFind(QStringLiteral("capFull"));
+    const auto refFolder = folderMap.constFind(QStringLiteral("refFull"));
+    const bool checkCap = capFolder != folderMap.constEnd();
+    const bool checkRef = refFolder != folderMap.constEnd();
+    const QString capDir = checkCap ? capFolder.value().toString() : QString();
+    const QString refDir = checkRef ? refFolder.value().toString() : QString();
+
+    QList<StaticMark> marks;
+    const int count = int(frames.size());
+    end = qMin(end, count - 1);
+    if (start > end)
+        return marks;
+    marks.reserve(end - start + 1);
+    const auto same = [&frames](int a, int b) {
+        return frames.at(a).capFull == frames.at(b).capFull && frames.at(a).mirrored == frames.at(b).mirrored;
+    };
+    for (int i = start; i <= end; ++i) {
+        if (abort->load(std::memory_order_relaxed))
+            break;
+        const StaticInput &f = frames.at(i);
+        StaticMark m;
+        m.guid = f.guid;
+        if (f.gotCapImage) {
+            const bool p = i > 0 && same(i, i - 1);
+            const bool n = i < count - 1 && same(i, i + 1);
+            m.staticState = p ? (n ? 1 : 2) : (n ? 0 : -1);
+        }
+        if (checkCap && !f.capFull.isEmpty()) {
+            m.capChecked = true;
+            m.capPath = joinPath(capDir, f.capFull);
+            m.capMissing = !QFileInfo::exists(m.capPath);
+        }
+        if (checkRef && !f.refFull.isEmpty()) {
+            m.refChecked = true;
+            m.refPath = joinPath(refDir, f.refFull);
+            m.refMissing = !QFileInfo::exists(m.refPath);
+        }
+        marks.append(m);
+    }
+    return marks;
+}
+
+// ---- launches
+
+void FramesModel::actionOnSelectedFrames(int action)
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable() || taskInFlight())
+        return;
+    // Only the four chained actions have a step; anything else, or nothing selected, stays idle.
+    if (!isChainedAction(action) || m_selectedGuids.isEmpty())
+        return;
+
+    finishThreadAction();
+    m_actionGuids = m_selectedGuids;
+    beginThreadProgress(action, int(m_actionGuids.size()));
+    m_keepRunning = true;
+    startSelectionStep(action);
+}
+
+void FramesModel::cleanSelectedCapFrames()
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActClearCaptured, 0, -1, -1);
+}
+
+void FramesModel::cleanSelectedRefFrames()
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActClearReference, 0, -1, -1);
+}
+
+void FramesModel::cleanSelectedFrames()
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActClearFrameContents, 0, -1, -1);
+}
+
+void FramesModel::setSelectedMirrored()
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActSetMirrored, 0, -1, -1);
+}
+
+void FramesModel::duplicateSelected()
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActDuplicateFrames, 0, -1, -1);
+}
+
+void FramesModel::dismiss()
+{
+    setDeletionConfirmed(false);
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActDismiss, 0, -1, -1);
+}
+
+void FramesModel::searchStaticness(int from, int to)
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActSearchStaticness, 2, from, to);
+}
+
+void FramesModel::checkImagesMissing(int from, int to)
+{
+    if (m_currentAction != Ek::ActNoAction || !isEditable())
+        return;
+    startThreadAction(Ek::ActCheckImageMissing, 2, from, to);
+}
+
+void FramesModel::stopThreadAction()
+{
+    if (m_currentAction != Ek::ActNoAction)
+        m_keepRunning = false;
+}
+
+void FramesModel::stopAndWaitForIdle()
+{
+    m_stoppingAll = true;
+    m_keepRunning = false;
+    while (m_currentAction != Ek::ActNoAction || taskInFlight()) {
+        if (m_searchActive) {
+            m_searchAbort->store(true);
+            m_searchWatcher.waitForFinished();
+            staticnessSearchFinished();
+        } else if (m_pendingCompletion != 0) {
+            runQueuedCompletion(m_pendingCompletion);
+        } else {
+            // Nothing left that could end the action.
+            finishThreadAction();
+        }
+    }
+    m_stoppingAll = false;
+    m_keepRunning = true;
+}
+
+bool FramesModel::taskInFlight() const
+{
+    return m_searchActive || m_pendingCompletion != 0;
+}
+
+// ---- state
+
+void FramesModel::setRunningAction(int action)
+{
+    m_currentAction = action;
+    emit threadingChanged();
+    emit currentActionChanged();
+}
+
+void FramesModel::beginThreadProgress(int action, int total)
+{
+    setRunningAction(action);
+    m_progressCurrent = 0;
+    emit progressCurrentChanged(0);
+    m_progressTotal = total;
+    emit progressTotalChanged(total);
+    m_progressAction = progressText(action);
+    emit progressActionChanged(m_progressAction);
+}
+
+void FramesModel::finishThreadAction()
+{
+    setRunningAction(Ek::ActNoAction);
+    m_progressAction.clear();
+    emit progressActionChanged(QString());
+    m_progressCurrent = 0;
+    emit progressCurrentChanged(0);
+    m_progressTotal = 0;
+    emit progressTotalChanged(0);
+}
+
+void FramesModel::startThreadAction(int action, int scope, int from, int to)
+{
+    if (m_currentAction != Ek::ActNoAction || taskInFlight()) {
+        qDebug().noquote() << QStringLiteral("One action still running: %1 or thread is busy: %2")
+                                      .arg(m_currentAction)
+                                      .arg(taskInFlight() ? 1 : 0);
+        return;
+    }
+    m_keepRunning = true;
+    setRunningAction(action);
+    switch (scope) {
+    case 0:
+        runSelectionPass(action);
+        break;
+    case 1:
+        break;
+    case 2:
+        if (action == Ek::ActSearchStaticness) {
+            m_searchFrom = from;
+            m_searchTo = to;
+            m_searchReruns = 0;
+            launchStaticnessSearch();
+            return;
+        }
+        break;
+    default:
+        qDebug().noquote() << QStringLiteral("Unknown 'selOnly' type %1").arg(scope);
+        break;
+    }
+    queueCompletion();
+}
+
+// ---- steps and passes (GUI thread)
+
+void FramesModel::queueCompletion()
+{
+    const quint64 ticket = ++m_lastCompletionTicket;
+    m_pendingCompletion = ticket;
+    QMetaObject::invokeMethod(this, [this, ticket] { runQueuedCompletion(ticket); }, Qt::QueuedConnection);
+}
+
+void FramesModel::runQueuedCompletion(quint64 ticket)
+{
+    // A completion already run by stopAndWaitForIdle() leaves a stale ticket behind.
+    if (ticket != m_pendingCompletion)
+        return;
+    m_pendingCompletion = 0;
+    iterateFramesCompleted();
+}
+
+void FramesModel::startSelectionStep(int action)
+{
+    const int guid = m_actionGuids.value(m_progressCurrent, -1);
+    if (action == Ek::ActDelete) {
+        // One reset for the whole action; it is closed by the completion that ends it.
+        beginResetOnce();
+        const int i = indexOfGuid(guid);
+        if (checkIndex(i))
+            removeSingleFrame(i, true, false);
+    } else {
+        duplicateOrMoveStep(action, guid);
+    }
+    queueCompletion();
+}
+
+void FramesModel::duplicateOrMoveStep(int action, int guid)
+{
+    const int c = indexOfGuid(guid);
+    // A pointed frame that no longer exists counts as no pointed frame.
+    const int t = action != Ek::ActDuplicateFrames ? indexOfGuid(m_pointedGuid) : -1;
+    if (t >= 0) {
+        if (action == Ek::ActMoveFrames)
+            moveSingleFrame(c, c > t ? t + 1 : t, false, true);
+        else
+            duplicateSingleFrame(c, t, false);
+    } else if (action != Ek::ActMoveFrames) {
+        duplicateSingleFrame(c, c, false);
+    }
+}
+
+void FramesModel::runSelectionPass(int action)
+{
+    const QList<int> guids = m_selectedGuids;
+    if (guids.isEmpty())
+        return;
+    // The passes do not move frames, so one lookup table serves the whole pass.
+    QHash<int, int> rows;
+    rows.reserve(m_frames.size());
+    for (int k = 0; k < m_frames.size(); ++k)
+        rows.insert(m_frames.at(k).guid, k);
+
+    for (const int guid : guids) {
+        const int i = rows.value(guid, -1);
+        switch (action) {
+        case Ek::ActSetMirrored:
+            switchMirroredOnSingleFrame(i, false);
+            break;
+        case Ek::ActDismiss:
+            setData(index(i), false, Ek::Ingroup);
+            break;
+        case Ek::ActSelect:
+            toggleSelection(i, false);
+            break;
+        case Ek::ActClearCaptured:
+            if (checkIndex(i))
+                clearFrameContents(i, 0);
+            break;
+        case Ek::ActClearReference:
+            if (checkIndex(i))
+                clearFrameContents(i, 1);
+            break;
+        case Ek::ActClearFrameContents:
+            if (checkIndex(i))
+                clearFrameContents(i, 2);
+            break;
+        default:
+            qDebug().noquote() << QStringLiteral("iterateFrames/SelectedFrames: Unknown 'actionType' %1").arg(action);
+            break;
+        }
+    }
+}
+
+// ---- staticness search
+
+void FramesModel::launchStaticnessSearch()
+{
+    const int start = m_searchTo <= m_searchFrom ? 0 : qMax(m_searchFrom, 0);
+    const int end = start >= m_searchTo ? last() : qMin(last(), m_searchTo);
+
+    QList<StaticInput> input;
+    input.reserve(m_frames.size());
+    for (const Frame &f : std::as_const(m_frames))
+        input.append({f.guid, f.gotCapImage, f.mirrored, f.capFull, f.refFull});
+    m_searchInput = input;
+    m_searchStart = start;
+
+    m_searchAbort = std::make_shared<std::atomic<bool>>(m_stoppingAll);
+    m_searchActive = true;
+    connect(&m_searchWatcher, &QFutureWatcherBase::finished, this, &FramesModel::staticnessSearchFinished,
+            Qt::UniqueConnection);
+    m_searchWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &FramesModel::computeStaticness,
+                                                input, start, end, m_folderMap, m_searchAbort));
+}
+
+bool FramesModel::searchedListChanged() const
+{
+    if (m_searchInput.size() != m_frames.size())
+        return true;
+    for (qsizetype k = 0; k < m_frames.size(); ++k) {
+        if (m_searchInput.at(k).guid != m_frames.at(k).guid)
+            return true;
+    }
+    return false;
+}
+
+void FramesModel::staticnessSearchFinished()
+{
+    // Already handled by stopAndWaitForIdle().
+    if (!m_searchActive)
+        return;
+    const bool aborted = m_searchAbort->load();
+    if (!aborted) {
+        if (searchedListChanged() && m_searchReruns < maxSearchReruns) {
+            ++m_searchReruns;
+            launchStaticnessSearch();
+            return;
+        }
+        applyStaticMarks(m_searchWatcher.future().result());
+    }
+    m_searchActive = false;
+    m_searchInput.clear();
+    m_searchAbort.reset();
+    iterateFramesCompleted();
+}
+
+void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
+{
+    // Results go to the frames by guid; a frame whose picture changed meanwhile keeps its marks.
+    const bool moved = searchedListChanged();
+    QHash<int, int> rows;
+    if (moved) {
+        rows.reserve(m_frames.size());
+        for (int k = 0; k < m_frames.size(); ++k)
+            rows.insert(m_frames.at(k).guid, k);
+    }
+    for (qsizetype k = 0; k < marks.size(); ++k) {
+        const StaticMark &m = marks.at(k);
+        const StaticInput &was = m_searchInput.at(m_searchStart + k);
+        const int i = moved ? rows.value(m.guid, -1) : int(m_searchStart + k);
+        if (i < 0)
+            continue;
+        const Frame &f = m_frames.at(i);
+        if (f.capFull != was.capFull || f.mirrored != was.mirrored)
+            continue;
+        const QModelIndex row = index(i);
+        setData(row, m.staticState, Ek::StaticState);
+        if (m.capChecked) {
+            if (m.capMissing)
+                qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
+            setData(row, m.capMissing, Ek::CapFullMissing);
+        }
+        if (m.refChecked && f.refFull == was.refFull) {
+            if (m.refMissing)
+                qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
+            setData(row, m.refMissing, Ek::RefFullMissing);
+        }
+    }
+}
+
+// ---- completion (GUI thread)
+
+void FramesModel::iterateFramesCompleted()
+{
+    switch (m_currentAction) {
+    case Ek::ActDelete:
+    case Ek::ActDuplicateAndMoveFrames:
+    case Ek::ActDuplicateFrames:
+    case Ek::ActMoveFrames:
+        ++m_progressCurrent;
+        if (m_progressCurrent < m_progressTotal && m_keepRunning) {
+            emit progressCurrentChanged(m_progressCurrent);
+            startSelectionStep(m_currentAction);
+            return;
+        }
+        if (m_currentAction == Ek::ActDelete) {
+            endResetOnce();
+            setDeletionConfirmed(false);
+            clearSelection();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        m_actionGuids.clear();
+        emit countChanged(QModelIndex(), 0, 0);
+        finishThreadAction();
+        emit timelineChanged();
+        break;
+    case Ek::ActSelect:
+    case Ek::ActDismiss:
+        finishThreadAction();
+        clearSelection();
+        m_keepRunning = true;
+        break;
+    case Ek::ActClearCaptured:
+    case Ek::ActClearReference:
+    case Ek::ActClearFrameContents:
+    case Ek::ActSetMirrored:
+        finishThreadAction();
+        emit timelineChanged();
+        break;
+    case Ek::ActSearchStaticness:
+        qDebug().noquote() << "Finished search staticness";
+        finishThreadAction();
+        dismiss();
+        break;
+    default:
+        // Actions without a completion of their own still end idle.
+        finishThreadAction();
+        break;
+    }
+}

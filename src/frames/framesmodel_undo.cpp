@@ -1,1 +1,133 @@
 #include "frames/framesmodel.h"
+
+#include "shell/ek.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr int maxUndoRecords = 30;
+const QString undoKey = QStringLiteral("undo");
+const QString redoKey = QStringLiteral("redo");
+
+} // namespace
+
+void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex)
+{
+    QVariantMap m = get(index, false);
+    if (!m.contains(QStringLiteral("guid"))) {
+        qDebug().noquote() << QStringLiteral("Error. Frame has no guid. Current action = %1").arg(m_currentAction);
+        return;
+    }
+    m.insert(QStringLiteral("frameIndex"), index);
+    m.insert(QStringLiteral("moveIndex"), moveIndex);
+    m.insert(QStringLiteral("undoAction"), action);
+    m.insert(QStringLiteral("ingroup"), false);
+
+    if (half == 0) {
+        // A new edit drops the records that were undone.
+        bool dropped = false;
+        for (int j = qMax(m_lastUndoIndex, 0); m_undoCurrent < j; --j) {
+            if (j >= 0 && j < m_undos.size())
+                m_undos.removeAt(j);
+            dropped = true;
+        }
+        if (dropped)
+            emit undoCountChanged();
+
+        m_undos.append(QVariantMap{{undoKey, m}});
+        if (m_undos.size() > maxUndoRecords)
+            m_undos.removeFirst();
+        emit undoCountChanged();
+        m_undoCurrent = qMax(m_lastUndoIndex, 0);
+        emit undoCurrentChanged();
+    } else if (half == 1) {
+        if (!m_undos.isEmpty())
+            m_undos.last().insert(redoKey, m);
+    }
+}
+
+void FramesModel::undo()
+{
+    if (threading()) {
+        qDebug().noquote() << "Unable to perform Undo action - model is being used by the Thread";
+        return;
+    }
+    m_undoCurrent = qMin(m_undoCurrent, m_lastUndoIndex);
+    performUndoStep(0);
+}
+
+void FramesModel::redo()
+{
+    if (threading()) {
+        qDebug().noquote() << "Unable to perform Undo action - model is being used by the Thread";
+        return;
+    }
+    m_undoCurrent = qMax(m_undoCurrent, 0);
+    performUndoStep(1);
+}
+
+// Applies the record at the current position, then moves the position.
+void FramesModel::performUndoStep(int direction)
+{
+    if (m_undoCurrent < 0 || m_undoCurrent >= m_undos.size() || m_undos.size() < 1
+        || (direction != 0 && direction != 1)) {
+        qDebug().noquote() << QStringLiteral("Undo not allowed. m_undoCurrent=%1, m_undos.count()=%2, action=%3")
+                                      .arg(m_undoCurrent)
+                                      .arg(m_undos.size())
+                                      .arg(direction);
+        return;
+    }
+    const QVariantMap &record = m_undos.at(m_undoCurrent);
+    const QString &key = direction == 0 ? undoKey : redoKey;
+    if (!record.contains(key))
+        return;
+
+    const QVariantMap map = record.value(key).toMap();
+    if (!map.contains(QStringLiteral("undoAction"))) {
+        qDebug().noquote() << "Error: Undo object has no undo type";
+        return;
+    }
+    if (!map.contains(QStringLiteral("guid"))) {
+        qDebug().noquote() << "Error: Undo object has no guid";
+        return;
+    }
+    bool okAction = false, okGuid = false, okFrame = false, okMove = false;
+    const int action = map.value(QStringLiteral("undoAction")).toInt(&okAction);
+    const int guid = map.value(QStringLiteral("guid")).toInt(&okGuid);
+    const int frameIndex = map.value(QStringLiteral("frameIndex")).toInt(&okFrame);
+    const int moveIndex = map.value(QStringLiteral("moveIndex")).toInt(&okMove);
+    if (!okAction || !okGuid || !okFrame || !okMove) {
+        qDebug().noquote() << "Error converting variant to int";
+        return;
+    }
+
+    switch (action) {
+    case Ek::ActionModify:
+        modifyFrame(map, indexOfGuid(guid), false);
+        break;
+    case Ek::ActionInsert:
+    case Ek::ActionRemove:
+        break;
+    case Ek::ActionMove:
+        moveSingleFrame(indexOfGuid(guid), direction == 0 ? frameIndex : moveIndex, false, false);
+        break;
+    default:
+        qDebug().noquote() << QStringLiteral("Unsupported type of undo %1").arg(action);
+        return;
+    }
+
+    m_undoCurrent = direction == 0 ? qMax(m_undoCurrent - 1, -1) : m_undoCurrent + 1;
+    emit undoCurrentChanged();
+}
+
+void FramesModel::calcLastUndoIndex()
+{
+    m_lastUndoIndex = int(m_undos.size()) - 1;
+}
+
+void FramesModel::dismissUndos(const QModelIndex &, int, int)
+{
+    m_undos.clear();
+    emit undoCountChanged();
+}

@@ -1,1 +1,178 @@
 #include "shell/startup.h"
+
+#include "shell/ek.h"
+#include "shell/globalconstants.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+const char *const errorRootQml = R"(import QtQuick
+Rectangle {
+    property string errorText
+    color: "#FF9900"
+    Text {
+        x: 0
+        y: 0
+        text: parent.errorText
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 11
+    }
+}
+)";
+
+// Test automation: with KELVORA_SCREENSHOT set, the program saves a picture of its main window
+// to that path once it is shown, then quits.
+void scheduleScreenshot(MainWindow *window)
+{
+    const QString path = qEnvironmentVariable("KELVORA_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    QTimer::singleShot(1500, window, [window, path] {
+        const QImage image = window->grabWindow();
+        if (!image.save(path, "PNG"))
+            qCritical().noquote() << QStringLiteral("Cannot save screenshot to %1").arg(path);
+        window->quitApplication(true);
+    });
+}
+
+} // namespace
+
+QString Startup::chooseLocale(const QVariant &stored, const QString &systemName)
+{
+    if (stored.metaType().id() == QMetaType::QString && knownLocales.contains(stored.toString()))
+        return stored.toString();
+    return systemName;
+}
+
+void Startup::registerQmlTypes()
+{
+    Ek::registerQmlType();
+}
+
+QStringList Startup::translationNames()
+{
+    return {
+        QStringLiteral("Main"), QStringLiteral("KelvoraRoot"), QStringLiteral("Timeline"),
+        QStringLiteral("Display"), QStringLiteral("ZeitRaffer"), QStringLiteral("PreviewWindow"),
+        QStringLiteral("FlipFlop"), QStringLiteral("HistogramBox"), QStringLiteral("WebFrame"),
+        QStringLiteral("MainWindow"), QStringLiteral("VideoPreview"), QStringLiteral("LastProjects"),
+        QStringLiteral("RenderPane"), QStringLiteral("ButtonDropPanel"), QStringLiteral("About"),
+        QStringLiteral("Orvan"), QStringLiteral("OrvanRobot"), QStringLiteral("FramesModel"),
+        QStringLiteral("Scrollbar"), QStringLiteral("RamPreview"), QStringLiteral("QRamPreview"),
+        QStringLiteral("SizeControl"), QStringLiteral("LoadDialog"), QStringLiteral("ConfirmDialog"),
+        QStringLiteral("QVideoEncoder"), QStringLiteral("MessagesBox"), QStringLiteral("PropertiesDialog"),
+        QStringLiteral("QOpenCVWidget"), QStringLiteral("VideoPane"), QStringLiteral("CaptureControlsPane"),
+        QStringLiteral("AboutAndProperties"), QStringLiteral("StaticFrameControl"),
+        QStringLiteral("ScreenControls"), QStringLiteral("AreaSelector"), QStringLiteral("TextPropertyInput"),
+        QStringLiteral("KeyShortcuts"), QStringLiteral("OrvanRobot"), QStringLiteral("LightboxWindow"),
+        QStringLiteral("FileInfoItem"), QStringLiteral("FramePropertiesDialog"),
+        QStringLiteral("CamDisconnectConfirmDialog"), QStringLiteral("CamReconnectConfirmDialog"),
+        QStringLiteral("SaveConfirmDialog"), QStringLiteral("NumberInput3"), QStringLiteral("WebCameraControls"),
+        QStringLiteral("WebCameraWindow"), QStringLiteral("WebCameraConnectBox"),
+        QStringLiteral("AddProjectButtons"), QStringLiteral("TimelineFrame"), QStringLiteral("RenderVideoButtons"),
+        QStringLiteral("RangeWarnerButton"), QStringLiteral("MultiplierWatcherButton"),
+        QStringLiteral("ButtonShowVideoDir"), QStringLiteral("AlignGrid"), QStringLiteral("CanonCameraControls"),
+        QStringLiteral("CanonCameraWindow"), QStringLiteral("CaptureDeviceSwitch"),
+        QStringLiteral("ChangesWillTakeEffect"), QStringLiteral("SequenceExportBox"),
+        QStringLiteral("ConnectionsBox"), QStringLiteral("CamReloadDeviceConfirmDialog"),
+        QStringLiteral("PreviewWindow_old"),
+    };
+}
+
+QStringList Startup::cameraTranslationNames()
+{
+    return {QStringLiteral("QCanonCamWindow"), QStringLiteral("QCanonCamLiveViewThread")};
+}
+
+QList<QTranslator *> Startup::installTranslators(QCoreApplication *app, const QString &locale)
+{
+    QList<QTranslator *> translators;
+    const auto install = [&](const QStringList &names, const QString &folder) {
+        for (const QString &name : names) {
+            auto *translator = new QTranslator(app);
+            // A missing file leaves the translator empty; it is installed all the same.
+            (void)translator->load(name + QStringLiteral(".") + locale, folder);
+            QCoreApplication::installTranslator(translator);
+            translators.append(translator);
+        }
+    };
+    install(translationNames(), QStringLiteral(":/translation"));
+    install(cameraTranslationNames(), QStringLiteral(":/_CanonCamera/translation"));
+    return translators;
+}
+
+QString Startup::splashPath()
+{
+    return QStringLiteral(":/images/") + editionName.toLower() + QStringLiteral("/splash.png");
+}
+
+bool Startup::showQmlErrors(QQuickView *window)
+{
+    const QList<QQmlError> errors = window->errors();
+    if (errors.isEmpty())
+        return false;
+    QString text;
+    for (const QQmlError &error : errors)
+        text += error.description() + QStringLiteral("\n");
+    qDebug().noquote() << QStringLiteral("Err");
+
+    auto *component = new QQmlComponent(window->engine(), window);
+    component->setData(errorRootQml, QUrl(QStringLiteral("qrc:/KelvoraErrorRoot.qml")));
+    QObject *root = component->createWithInitialProperties({{QStringLiteral("errorText"), text}},
+                                                           window->rootContext());
+    if (root)
+        window->setContent(QUrl(), component, root);
+    return true;
+}
+
+int Startup::run(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QString locale;
+    {
+        QSettings settings(vendorName, productEditionName);
+        locale = chooseLocale(settings.value(LanguageLocaleKey), QLocale::system().name());
+    }
+
+    registerQmlTypes();
+
+    QSplashScreen splashScreen(QPixmap(splashPath()), Qt::WindowStaysOnTopHint);
+    splashScreen.show();
+    QCoreApplication::processEvents();
+
+    // Adding keeps Qt's own plug-ins (image formats, print support, multimedia) reachable.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    QCoreApplication::processEvents();
+
+    installTranslators(&app, locale);
+
+    MainWindow window(nullptr, QCoreApplication::arguments());
+    showQmlErrors(&window);
+    window.show();
+    QTimer::singleShot(2000, &splashScreen, &QWidget::close);
+    scheduleScreenshot(&window);
+
+    const int result = QApplication::exec();
+    window.shutdownBackgroundWork();
+    return result;
+}

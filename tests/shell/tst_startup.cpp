@@ -1,10 +1,127 @@
-// placeholder: replaced by the real test
+#include "shell/startup.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTranslator>
 #include <QtTest>
 
 class TstStartup : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void chooseLocale_data();
+    void chooseLocale();
+    void cleanup() { removeTranslators(); }
+    void translationNames();
+    void translators_data();
+    void translators();
+    void splashPicture();
+    void qmlErrorsShowOrangeRoot();
+
+private:
+    QList<QTranslator *> m_installed;
+    void removeTranslators();
 };
+
+void TstStartup::chooseLocale_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("english on a russian system") << QVariant(QStringLiteral("en_US")) << "ru_RU" << "en_US";
+    QTest::newRow("russian stored") << QVariant(QStringLiteral("ru_RU")) << "de_DE" << "ru_RU";
+    QTest::newRow("unknown locale ignored") << QVariant(QStringLiteral("de_DE")) << "fr_FR" << "fr_FR";
+    QTest::newRow("nothing stored") << QVariant() << "ru_RU" << "ru_RU";
+    QTest::newRow("a number is ignored") << QVariant(42) << "en_GB" << "en_GB";
+    QTest::newRow("case matters") << QVariant(QStringLiteral("RU_ru")) << "en_US" << "en_US";
+}
+
+void TstStartup::chooseLocale()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, system);
+    QFETCH(QString, expected);
+    QCOMPARE(Startup::chooseLocale(stored, system), expected);
+}
+
+void TstStartup::translationNames()
+{
+    const QStringList names = Startup::translationNames();
+    QCOMPARE(names.size(), 62);
+    QCOMPARE(names.first(), QStringLiteral("Main"));
+    QCOMPARE(names.at(9), QStringLiteral("MainWindow"));
+    QCOMPARE(names.count(QStringLiteral("OrvanRobot")), 2);
+    QCOMPARE(names.last(), QStringLiteral("PreviewWindow_old"));
+    QCOMPARE(Startup::cameraTranslationNames(),
+             QStringList({QStringLiteral("QCanonCamWindow"), QStringLiteral("QCanonCamLiveViewThread")}));
+}
+
+void TstStartup::removeTranslators()
+{
+    for (QTranslator *t : std::as_const(m_installed)) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    m_installed.clear();
+}
+
+void TstStartup::translators_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("dslr");
+    QTest::addColumn<QString>("images");
+
+    QTest::newRow("russian") << "ru_RU" << QStringLiteral("Зеркальная камера") << QStringLiteral("Изображения");
+    QTest::newRow("english has no files") << "en_US" << "DSLR" << "Images";
+    QTest::newRow("german falls back to the sources") << "de_DE" << "DSLR" << "Images";
+    QTest::newRow("russian variant falls back to ru_RU") << "ru_RU_x" << QStringLiteral("Зеркальная камера")
+                                                          << QStringLiteral("Изображения");
+}
+
+void TstStartup::translators()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, dslr);
+    QFETCH(QString, images);
+
+    m_installed = Startup::installTranslators(QCoreApplication::instance(), locale);
+    QCOMPARE(m_installed.size(), 64);
+    QCOMPARE(QCoreApplication::translate("MainWindow", "DSLR"), dslr);
+    QCOMPARE(QCoreApplication::translate("Ek", "Images"), images);
+}
+
+void TstStartup::splashPicture()
+{
+    QCOMPARE(Startup::splashPath(), QStringLiteral(":/images/pellar/splash.png"));
+    const QPixmap splash(Startup::splashPath());
+    QVERIFY(!splash.isNull());
+    for (const char *edition : {"lisk", "vorn"})
+        QVERIFY(!QPixmap(QStringLiteral(":/images/%1/splash.png").arg(QLatin1String(edition))).isNull());
+}
+
+void TstStartup::qmlErrorsShowOrangeRoot()
+{
+    QQuickView view;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing\\.qml"));
+    view.setSource(QUrl(QStringLiteral("qrc:/missing.qml")));
+    QVERIFY(!view.errors().isEmpty());
+    const QString expected = view.errors().first().description() + QStringLiteral("\n");
+
+    QTest::ignoreMessage(QtDebugMsg, "Err");
+    QVERIFY(Startup::showQmlErrors(&view));
+    QQuickItem *root = view.rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->property("color").value<QColor>(), QColor(QStringLiteral("#FF9900")));
+    QCOMPARE(root->property("errorText").toString(), expected);
+    QCOMPARE(root->position(), QPointF(0, 0));
+
+    QQuickView empty;
+    QVERIFY(!Startup::showQmlErrors(&empty));
+}
 
 QTEST_MAIN(TstStartup)
 #include "tst_startup.moc"

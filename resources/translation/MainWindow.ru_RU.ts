@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>DSLR</source>
+        <translation>Зеркальная камера</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Веб-камера</translation>
+    </message>
+    <message>
+        <source>Only one processor core is available. It does not allow the program to work properly.</source>
+        <translation>Доступно только одно ядро процессора. Программа не сможет работать правильно.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test headless, then runs the tests again in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+
+bash "$here/scripts/install-deps.sh"
+
+echo "== build and test"
+bash "$here/scripts/build.sh" "$here/build"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build and test"
+bash "$here/scripts/build.sh" "$here/build-asan" -DKELVORA_SANITIZE=ON
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppressions=$here/tests/sanitizer/asan.supp"
+export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tests/sanitizer/ubsan.supp"
+ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE webengine
