@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScreen>
@@ -39,6 +40,22 @@ std::function<void(const QString &, const QString &)> &informationBox()
     return box;
 }
 
+// The shared objects have no Qt parent and outlive every window; they go with the application.
+void keepUntilApplicationEnds(QObject *object)
+{
+    static QList<QPointer<QObject>> kept;
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPostRoutine([] {
+            for (const QPointer<QObject> &o : std::as_const(kept))
+                delete o.data();
+            kept.clear();
+        });
+        routineAdded = true;
+    }
+    kept.append(object);
+}
+
 } // namespace
 
 void MainWindow::setThreadCountProbe(std::function<int()> probe)
@@ -57,6 +74,8 @@ void MainWindow::setup()
 {
     m_global = new WebcamGlobal();
     m_model = new FramesModel();
+    keepUntilApplicationEnds(m_global);
+    keepUntilApplicationEnds(m_model);
     QQmlEngine::setObjectOwnership(m_global, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(m_model, QQmlEngine::CppOwnership);
 

@@ -1,5 +1,7 @@
 #include "shell/webcamglobal.h"
 
+#include "shell/globalconstants.h"
+
 #include <QJSValue>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 namespace {
 
-constexpr int kMaxCropSide = 9000;
 
 // QML may hand a QVariant property a QJSValue; keep the plain variant instead.
 QVariant unwrapJs(const QVariant &value)
@@ -337,14 +338,14 @@ void WebcamGlobal::setCropAreaY(int y)
 
 void WebcamGlobal::setCropAreaW(int w)
 {
-    m_cropAreaW = std::min(w, kMaxCropSide);
+    m_cropAreaW = std::min(w, maxFrameSize);
     emit cropAreaWChanged();
     emit changed();
 }
 
 void WebcamGlobal::setCropAreaH(int h)
 {
-    m_cropAreaH = std::min(h, kMaxCropSide);
+    m_cropAreaH = std::min(h, maxFrameSize);
     emit cropAreaHChanged();
     emit changed();
 }

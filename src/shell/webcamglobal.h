@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ek.h"
+#include "shell/globalconstants.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -658,10 +659,10 @@ private:
     int m_capturingInprogress = -1;
     QString m_unsavedCapturedFull;
     QString m_unsavedCapturedTumb;
-    QString m_frameExt = QStringLiteral("jpg");
-    QString m_thumbExt = QStringLiteral("jpg");
-    QString m_frameLabel = QStringLiteral("_norm_");
-    QString m_thumbLabel = QStringLiteral("_mini_");
+    QString m_frameExt = defaultFrameExt;
+    QString m_thumbExt = defaultThumbExt;
+    QString m_frameLabel = fullFrameLabel;
+    QString m_thumbLabel = thumbFrameLabel;
     bool m_useFrameNameMask = false;
     QString m_frameNameMask = QStringLiteral("frame");
     bool m_photoSaveTIFF = false;
@@ -706,9 +707,9 @@ private:
     bool m_previewImageMirror = false;
     bool m_previewImageScaled = true;
     // Render and export
-    QString m_renderFormatNameStr = QStringLiteral("mpeg");
-    QString m_renderExt = QStringLiteral("avi");
-    QString m_renderFileName = QStringLiteral("videotest");
+    QString m_renderFormatNameStr = VideoFormatMPEG4;
+    QString m_renderExt = aviExt;
+    QString m_renderFileName = defaultRenderFileName;
     int m_renderBitrate = 60000000;
     bool m_renderTimecode = true;
     bool m_translitOn = false;
