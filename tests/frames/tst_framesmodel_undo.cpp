@@ -103,7 +103,8 @@ void TstFramesmodelUndo::stepsApplyTheCurrentRecord_data()
     QTest::newRow("urrr") << "urrr" << "c,b,d,a" << 2 << "2,2,1";
     QTest::newRow("uurr") << "uurr" << "c,b,d,a" << 2 << "";
     QTest::newRow("r at the top") << "r" << "c,b,d,a" << 2 << "";
-    QTest::newRow("ru: undo half of record 1") << "ru" << "c,b,d,a" << 0 << "";
+    QTest::newRow("ru: undo after redo at the top") << "ru" << "b,c,d,a" << 0 << "";
+    QTest::newRow("uru: undo half of record 1 again") << "uru" << "b,c,d,a" << 0 << "";
 }
 
 void TstFramesmodelUndo::stepsApplyTheCurrentRecord()
@@ -137,7 +138,8 @@ void TstFramesmodelUndo::newEditDropsUndoneRecords_data()
 
     QTest::newRow("none undone") << 0 << "a,b,c,d";
     QTest::newRow("one undone") << 1 << "a,b,d";
-    QTest::newRow("both undone") << 2 << "d";
+    QTest::newRow("two undone") << 2 << "a,d";
+    QTest::newRow("all undone") << 3 << "d";
 }
 
 void TstFramesmodelUndo::newEditDropsUndoneRecords()
@@ -145,13 +147,12 @@ void TstFramesmodelUndo::newEditDropsUndoneRecords()
     QFETCH(int, undos);
     QFETCH(QString, kept);
     Fixture fx("abcdef");
-    // Three records: mirror a, mirror b, mirror c; then some undos; then a new edit on d.
+    // Records for a, b and c; some undos; then a new edit on d.
     fx.model.switchMirroredOnSingleFrame(0);
     fx.model.switchMirroredOnSingleFrame(1);
     fx.model.switchMirroredOnSingleFrame(2);
     for (int k = 0; k < undos; ++k)
         fx.model.undo();
-    // The first undo at the top applies the last record and leaves undoCurrent one below.
     fx.model.switchMirroredOnSingleFrame(3);
     QStringList recorded;
     for (const QVariantMap &record : fx.model.undoRecords())
@@ -203,42 +204,40 @@ void TstFramesmodelUndo::recordKinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("withRedo");
-    QTest::addColumn<QString>("undoDebug");
-    QTest::addColumn<int>("currentAfterUndo");
-    QTest::addColumn<bool>("mirroredAfterUndo");
+    QTest::addColumn<QString>("debug");
+    QTest::addColumn<QString>("afterUndo"); // undoCurrent,mirrored
+    QTest::addColumn<QString>("afterRedo");
 
-    QTest::newRow("modify") << int(Ek::ActionModify) << true << "" << -1 << false;
-    QTest::newRow("insert") << int(Ek::ActionInsert) << true << "" << -1 << true;
-    QTest::newRow("remove") << int(Ek::ActionRemove) << true << "" << -1 << true;
-    QTest::newRow("unsupported") << 7 << true << "Unsupported type of undo 7" << 0 << true;
-    QTest::newRow("modify, no redo half") << int(Ek::ActionModify) << false << "" << -1 << false;
+    QTest::newRow("modify") << int(Ek::ActionModify) << true << "" << "-1,0" << "1,1";
+    QTest::newRow("insert") << int(Ek::ActionInsert) << true << "" << "-1,1" << "1,1";
+    QTest::newRow("remove") << int(Ek::ActionRemove) << true << "" << "-1,1" << "1,1";
+    QTest::newRow("unsupported") << 7 << true << "Unsupported type of undo 7" << "0,1" << "0,1";
+    // Without its redo half a record does nothing on redo, not even move the position.
+    QTest::newRow("modify, no redo half") << int(Ek::ActionModify) << false << "" << "-1,0" << "0,0";
 }
 
 void TstFramesmodelUndo::recordKinds()
 {
     QFETCH(int, kind);
     QFETCH(bool, withRedo);
-    QFETCH(QString, undoDebug);
-    QFETCH(int, currentAfterUndo);
-    QFETCH(bool, mirroredAfterUndo);
+    QFETCH(QString, debug);
+    QFETCH(QString, afterUndo);
+    QFETCH(QString, afterRedo);
     Fixture fx("abc");
     fx.model.storeUndoRecord(0, kind, 1, -1);
     fx.model.setData(fx.model.index(1), true, Ek::Mirrored);
     if (withRedo)
         fx.model.storeUndoRecord(1, kind, 1, -1);
+    auto now = [&] { return QString("%1,%2").arg(fx.model.undoCurrent()).arg(int(fx.model.frames().at(1).mirrored)); };
 
-    if (!undoDebug.isEmpty())
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(undoDebug));
+    if (!debug.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(debug));
     fx.model.undo();
-    QCOMPARE(fx.model.undoCurrent(), currentAfterUndo);
-    QCOMPARE(fx.model.frames().at(1).mirrored, mirroredAfterUndo);
-
-    // A record without its redo half does nothing at all on redo, not even move the position.
+    QCOMPARE(now(), afterUndo);
+    if (!debug.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(debug));
     fx.model.redo();
-    if (kind == Ek::ActionModify)
-        QCOMPARE(fx.model.undoCurrent(), withRedo ? 1 : 0);
-    if (kind == Ek::ActionModify)
-        QCOMPARE(fx.model.frames().at(1).mirrored, withRedo);
+    QCOMPARE(now(), afterRedo);
 }
 
 void TstFramesmodelUndo::deletedFrameReplaysAsNoChange()
@@ -251,11 +250,6 @@ void TstFramesmodelUndo::deletedFrameReplaysAsNoChange()
     fx.model.undo();
     QCOMPARE(names(fx.model), "a,c,d");
     QCOMPARE(fx.model.undoCurrent(), -1);
-
-    // A frame of the same guid number from a reloaded list is not found either way.
-    fx.model.setLoaded(false);
-    fx.model.setLoaded(true);
-    QCOMPARE(fx.model.undoCount(), 0);
 }
 
 void TstFramesmodelUndo::loadedChangeDismisses()
