@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QTypeInfo>
 #include <QString>
 
 // One frame of the animation. File names are bare names; readers prefix the project folder.
@@ -31,4 +32,6 @@ struct Frame
     bool operator!=(const Frame &other) const { return guid != other.guid; }
 };
 
+// Every member moves by memcpy, so lists of frames shift their records in bulk.
+Q_DECLARE_TYPEINFO(Frame, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Frame)
