@@ -1,47 +1,12 @@
 #include "frames/framesmodel.h"
+#include "framestestsupport.h"
 #include "shell/ek.h"
 
-#include <QAbstractItemModelTester>
-#include <QIdentityProxyModel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-// The frame roles reuse the numbers of Qt's standard roles, whose values the model checker
-// validates; it checks the signals and structure through this proxy, which hides the data.
-class StructureProxy : public QIdentityProxyModel
-{
-public:
-    explicit StructureProxy(QAbstractItemModel *source) { setSourceModel(source); }
-    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
-};
-
-// A loaded model with one frame per letter of `names` (captured picture = the letter),
-// watched by Qt's model checker.
-struct Fixture
-{
-    FramesModel model;
-    StructureProxy proxy{&model};
-    QAbstractItemModelTester tester{&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest};
-
-    explicit Fixture(const QString &names = QString(), bool loaded = true)
-    {
-        for (const QChar c : names)
-            model.appendFrame({{"capFull", QString(c)}, {"capTumb", "t" + QString(c)}});
-        if (loaded)
-            model.setLoaded(true);
-    }
-};
-
-QString names(const FramesModel &m)
-{
-    QStringList list;
-    for (const Frame &f : m.frames())
-        list << f.capFull;
-    return list.join(',');
-}
 
 void expectRefusal(int current, int count, int direction)
 {
