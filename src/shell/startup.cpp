@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "capture/histogram.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -60,6 +61,7 @@ QString Startup::chooseLocale(const QVariant &stored, const QString &systemName)
 
 void Startup::registerQmlTypes()
 {
+    qmlRegisterType<Histogram>("Histogram", 1, 0, "Histogram");
     Ek::registerQmlType();
 }
 
