@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "capture/histogram.h"
+#include "capture/webcam/qopencvwidget.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -61,6 +62,7 @@ QString Startup::chooseLocale(const QVariant &stored, const QString &systemName)
 
 void Startup::registerQmlTypes()
 {
+    qmlRegisterType<QOpenCVWidget>("WebCamera", 1, 0, "WebCamera");
     qmlRegisterType<Histogram>("Histogram", 1, 0, "Histogram");
     Ek::registerQmlType();
 }

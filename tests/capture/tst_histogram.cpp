@@ -82,8 +82,8 @@ void TstHistogram::registeredTypes()
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Histogram 1.0\n"
-                      "Item { property var h: Histogram {} }",
+    component.setData("import QtQuick\nimport Histogram 1.0\nimport WebCamera 1.0\n"
+                      "Item { property var h: Histogram {} property var w: WebCamera {} }",
                       QUrl());
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
@@ -91,6 +91,7 @@ void TstHistogram::registeredTypes()
     QVERIFY(histogram);
     QCOMPARE(histogram->bodyColor(), QColor(QStringLiteral("#99ff5544")));
     QVERIFY(!histogram->running());
+    QCOMPARE(root->property("w").value<QObject *>()->metaObject()->className(), "QOpenCVWidget");
 }
 
 void TstHistogram::barsOfKnownList()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "capture/webcam/webcambackend.h"
+
+#include <opencv2/videoio.hpp>
+
+// The real device, through cv::VideoCapture. An index from the FireWire key (300) on opens
+// FireWire camera (index - 300).
+class OpenCvWebcamBackend : public WebcamBackend
+{
+public:
+    static constexpr int fireWireKey = 300;
+
+    bool open(int index) override;
+    bool read(cv::Mat &frame) override;
+    bool set(int propertyId, double value) override;
+    void release() override;
+
+private:
+    cv::VideoCapture m_capture;
+};
