@@ -7,7 +7,7 @@ bool OpenCvWebcamBackend::open(int index)
     try {
         if (index >= fireWireKey)
             return m_capture.open(index - fireWireKey, cv::CAP_FIREWIRE);
-        return m_capture.open(index);
+        return m_capture.open(index, cv::CAP_V4L2);
     } catch (const cv::Exception &e) {
         qDebug().noquote() << QStringLiteral("OpenCV: %1").arg(QString::fromStdString(e.what()));
         return false;

@@ -4,8 +4,8 @@
 
 #include <opencv2/videoio.hpp>
 
-// The real device, through cv::VideoCapture. An index from the FireWire key (300) on opens
-// FireWire camera (index - 300).
+// The real device, through cv::VideoCapture: index N below the FireWire key (300) is the V4L2
+// device /dev/videoN, an index from 300 on the FireWire camera index - 300.
 class OpenCvWebcamBackend : public WebcamBackend
 {
 public:

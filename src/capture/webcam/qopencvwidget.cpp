@@ -22,9 +22,14 @@ constexpr int histogramSampleSide = 300;
 constexpr int propFrameWidth = 3;
 constexpr int propFrameHeight = 4;
 
+std::unique_ptr<WebcamBackend> makeOpenCvBackend()
+{
+    return std::make_unique<OpenCvWebcamBackend>();
+}
+
 WebcamBackendFactory &backendFactory()
 {
-    static WebcamBackendFactory factory = [] { return std::make_unique<OpenCvWebcamBackend>(); };
+    static WebcamBackendFactory factory = makeOpenCvBackend;
     return factory;
 }
 
@@ -57,7 +62,7 @@ QOpenCVWidget::~QOpenCVWidget()
 
 void QOpenCVWidget::setBackendFactory(WebcamBackendFactory factory)
 {
-    backendFactory() = std::move(factory);
+    backendFactory() = factory ? std::move(factory) : WebcamBackendFactory(makeOpenCvBackend);
 }
 
 QString QOpenCVWidget::openCVVersion()

@@ -64,7 +64,7 @@ public:
     explicit QOpenCVWidget(QQuickItem *parent = nullptr);
     ~QOpenCVWidget() override;
 
-    // Makes the devices of items that connect from now on; the default opens the real device.
+    // Makes the devices of items that connect from now on; an empty factory restores the real device.
     static void setBackendFactory(WebcamBackendFactory factory);
     // The OpenCV version the program is built with.
     static QString openCVVersion();

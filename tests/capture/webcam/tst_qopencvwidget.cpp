@@ -83,6 +83,7 @@ private slots:
     void pauseAndFrameRate();
     void setFrameSize();
     void versionAndSettingsDialog();
+    void realDeviceMissing();
     void russianMessages();
 
 private:
@@ -538,6 +539,17 @@ void TstQOpenCVWidget::versionAndSettingsDialog()
     connectItem();
     m_item->showSettingsDialog(1);
     m_camera->change([](FakeCamera &c) { QVERIFY(c.sets.isEmpty()); });
+}
+
+void TstQOpenCVWidget::realDeviceMissing()
+{
+    QOpenCVWidget::setBackendFactory({});
+    m_item->setCamindex(77);
+    m_item->connects();
+    QCOMPARE(m_errors, QStringList({QStringLiteral("Camera #77 not found. Check hardware connection")}));
+    QVERIFY(!m_item->connected());
+    QVERIFY(!m_item->busy());
+    m_item->disconnects();
 }
 
 void TstQOpenCVWidget::russianMessages()
