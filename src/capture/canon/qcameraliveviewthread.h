@@ -98,6 +98,7 @@ public:
     // Counters of the running session (any thread).
     quint64 framesDownloadedCount() const { return framesDownloaded.load(); }
     quint64 framesSkippedCount() const { return framesSkipped.load(); }
+    int tickInterval() const { return timerInterval; }
 
     // Bounds of the waits (milliseconds): live-view start-up (real time) and the transfer
     // after the shutter (on tickCountMs).

@@ -9,6 +9,9 @@
 #include "platform/edssim.h"
 #include "platform/winshim.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
