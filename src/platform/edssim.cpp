@@ -105,6 +105,7 @@ struct State {
 
     EdsSimPicture picture;
     EdsSim::Transfer transfer = EdsSim::Transfer::AfterShutter;
+    bool echoHostChanges = true;
 
     QVector<Failure> failures;
     std::deque<Pending> pending;
@@ -302,6 +303,7 @@ void resetLocked(State &s)
     s.picture = EdsSimPicture();
     s.picture.image = sceneImage(7);
     s.transfer = EdsSim::Transfer::AfterShutter;
+    s.echoHostChanges = true;
     s.failures.clear();
     s.log.clear();
     s.sdkThread = nullptr;
@@ -431,6 +433,12 @@ void EdsSim::setTransfer(Transfer transfer)
 {
     QMutexLocker lock(&st().mutex);
     st().transfer = transfer;
+}
+
+void EdsSim::setEchoHostChanges(bool echo)
+{
+    QMutexLocker lock(&st().mutex);
+    st().echoHostChanges = echo;
 }
 
 void EdsSim::injectFailure(const QString &function, EdsError error, int key, int nth)
@@ -826,7 +834,7 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
             handler(kEdsPropertyEvent_PropertyChanged, property, 0, context);
         return EDS_ERR_OK;
     }
-    if (sendsChangeEvent(property)) {
+    if (s.echoHostChanges && sendsChangeEvent(property)) {
         s.pending.push_back({Pending::Property, kEdsPropertyEvent_PropertyChanged, property, 0, nullptr});
         s.pendingAdded.wakeAll();
     }

@@ -58,6 +58,8 @@ public:
 
     static void setCapturedPicture(const EdsSimPicture &picture);
     static void setTransfer(Transfer transfer);
+    // Whether an exposure value set by the host is answered with a property-changed event (on).
+    static void setEchoHostChanges(bool echo);
 
     // The nth matching call (1-based; 0: every call) of `function` fails with `error`. `key` is
     // the property id or command code to match, -1 for any.
