@@ -3,14 +3,14 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPoint>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <deque>
 
@@ -80,8 +80,10 @@ struct SimCameraState {
 };
 
 struct State {
-    QMutex mutex;
-    QWaitCondition pendingAdded;
+    // Standard primitives, so that ThreadSanitizer sees every hand-over (Debian's Qt is not
+    // instrumented).
+    std::mutex mutex;
+    std::condition_variable pendingAdded;
     QVector<SimCameraState> cameras;
     bool initializeFails = false;
     bool initialized = false;
@@ -227,7 +229,7 @@ void queueTransfer(State &s, int camera)
     item->format = s.picture.kind == EdsSimPicture::Raw ? kEdsObjectFormat_Raw : kEdsObjectFormat_Jpeg;
     item->truncated = s.picture.truncated;
     s.pending.push_back({Pending::Object, kEdsObjectEvent_DirItemRequestTransfer, 0, 0, item});
-    s.pendingAdded.wakeAll();
+    s.pendingAdded.notify_all();
 }
 
 SimCameraState *cameraOf(State &s, EdsBaseRef ref)
@@ -274,7 +276,7 @@ bool sendsChangeEvent(EdsPropertyID property)
 void EdsSim::reset()
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     resetLocked(s);
 }
 
@@ -357,7 +359,7 @@ EdsSimCamera EdsSim::defaultCamera(const QString &productName)
 void EdsSim::setCameras(const QVector<EdsSimCamera> &cameras)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.cameras.clear();
     for (const EdsSimCamera &c : cameras)
         s.cameras.append(SimCameraState{c});
@@ -365,20 +367,20 @@ void EdsSim::setCameras(const QVector<EdsSimCamera> &cameras)
 
 void EdsSim::setInitializeFails(bool fails)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().initializeFails = fails;
 }
 
 void EdsSim::setProperty(int camera, EdsPropertyID property, qint32 value)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     if (camera >= 0 && camera < st().cameras.size())
         st().cameras[camera].camera.values[property] = value;
 }
 
 qint32 EdsSim::property(int camera, EdsPropertyID property)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     if (camera < 0 || camera >= st().cameras.size())
         return -1;
     return st().cameras[camera].camera.values.value(property, -1);
@@ -386,108 +388,108 @@ qint32 EdsSim::property(int camera, EdsPropertyID property)
 
 void EdsSim::setPropertyDesc(int camera, EdsPropertyID property, const QVector<qint32> &values)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     if (camera >= 0 && camera < st().cameras.size())
         st().cameras[camera].camera.descs[property] = values;
 }
 
 void EdsSim::setReportedDescCount(int count)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().reportedDescCount = count;
 }
 
 void EdsSim::setLiveViewFrames(const QList<QByteArray> &frames)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().frames = frames;
     st().frameIndex = 0;
 }
 
 void EdsSim::setEvfNotReadyCount(int count)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().notReady = count;
 }
 
 void EdsSim::setHistograms(const std::array<std::array<quint32, 256>, 4> &histograms)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().histograms = histograms;
     st().customHistograms = true;
 }
 
 void EdsSim::setCoordinateSystem(const QSize &size)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().coordinateSystem = size;
 }
 
 void EdsSim::setCapturedPicture(const EdsSimPicture &picture)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().picture = picture;
 }
 
 void EdsSim::setTransfer(Transfer transfer)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().transfer = transfer;
 }
 
 void EdsSim::setEchoHostChanges(bool echo)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().echoHostChanges = echo;
 }
 
 void EdsSim::injectFailure(const QString &function, EdsError error, int key, int nth)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().failures.append(Failure{function, error, key, nth});
 }
 
 void EdsSim::fireProperty(EdsPropertyEvent event, EdsPropertyID property, EdsUInt32 param)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.pending.push_back({Pending::Property, event, property, param, nullptr});
-    s.pendingAdded.wakeAll();
+    s.pendingAdded.notify_all();
 }
 
 void EdsSim::fireState(EdsStateEvent event, EdsUInt32 param)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.pending.push_back({Pending::State, event, 0, param, nullptr});
-    s.pendingAdded.wakeAll();
+    s.pendingAdded.notify_all();
 }
 
 void EdsSim::fireObject(EdsObjectEvent event)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (event == kEdsObjectEvent_DirItemRequestTransfer) {
         queueTransfer(s, 0);
         return;
     }
     EdsObject *item = newObject(s, Kind::DirectoryItem);
     s.pending.push_back({Pending::Object, event, 0, 0, item});
-    s.pendingAdded.wakeAll();
+    s.pendingAdded.notify_all();
 }
 
 int EdsSim::pendingCallbacks()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return int(st().pending.size());
 }
 
 bool EdsSim::pump(int timeoutMs)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (s.pending.empty() && timeoutMs > 0)
-        s.pendingAdded.wait(&s.mutex, QDeadlineTimer(timeoutMs));
+        s.pendingAdded.wait_for(lock, std::chrono::milliseconds(timeoutMs));
     if (s.pending.empty())
         return false;
     std::deque<Pending> batch;
@@ -515,7 +517,7 @@ bool EdsSim::pump(int timeoutMs)
             if (objectHandler) {
                 objectHandler(p.event, p.object, objectContext);
             } else {
-                QMutexLocker relock(&s.mutex);
+                std::unique_lock<std::mutex> relock(s.mutex);
                 releaseObject(s, p.object);
             }
             break;
@@ -526,62 +528,63 @@ bool EdsSim::pump(int timeoutMs)
 
 QStringList EdsSim::callLog()
 {
-    QMutexLocker lock(&st().mutex);
-    return st().log;
+    // A list of its own: the worker appends to the log in place.
+    std::unique_lock<std::mutex> lock(st().mutex);
+    return QStringList(st().log.cbegin(), st().log.cend());
 }
 
 void EdsSim::clearCallLog()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     st().log.clear();
 }
 
 int EdsSim::callCount(const QString &entryPrefix)
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return int(std::count_if(st().log.cbegin(), st().log.cend(),
                              [&](const QString &e) { return e.startsWith(entryPrefix); }));
 }
 
 int EdsSim::liveRefs()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return st().liveRefs;
 }
 
 int EdsSim::foreignThreadCalls()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return st().foreignCalls;
 }
 
 bool EdsSim::sdkRunning()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return st().initialized;
 }
 
 QVector<EdsCapacity> EdsSim::capacities()
 {
-    QMutexLocker lock(&st().mutex);
-    return st().capacities;
+    std::unique_lock<std::mutex> lock(st().mutex);
+    return QVector<EdsCapacity>(st().capacities.cbegin(), st().capacities.cend());
 }
 
 int EdsSim::picturesCancelled()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return st().cancelled;
 }
 
 int EdsSim::picturesCompleted()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return st().completed;
 }
 
 QPair<qint32, qint32> EdsSim::lastDevelopSettings()
 {
-    QMutexLocker lock(&st().mutex);
+    std::unique_lock<std::mutex> lock(st().mutex);
     return {st().developColorSpace, st().developWhiteBalance};
 }
 
@@ -590,7 +593,7 @@ QPair<qint32, qint32> EdsSim::lastDevelopSettings()
 EdsError EdsInitializeSDK()
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsInitializeSDK"), {}))
         return e;
     if (s.initializeFails)
@@ -603,7 +606,7 @@ EdsError EdsInitializeSDK()
 EdsError EdsTerminateSDK()
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     const EdsError e = enter(s, QStringLiteral("EdsTerminateSDK"), {});
     s.initialized = false;
     s.sdkThread = nullptr;
@@ -617,7 +620,7 @@ EdsError EdsTerminateSDK()
 EdsError EdsGetCameraList(EdsCameraListRef *outList)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!outList)
         return EDS_ERR_INVALID_POINTER;
     *outList = nullptr;
@@ -632,7 +635,7 @@ EdsError EdsGetCameraList(EdsCameraListRef *outList)
 EdsError EdsGetChildCount(EdsBaseRef ref, EdsUInt32 *outCount)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetChildCount"), {}))
         return e;
     if (!ref || ref->kind != Kind::CameraList || !outCount)
@@ -644,7 +647,7 @@ EdsError EdsGetChildCount(EdsBaseRef ref, EdsUInt32 *outCount)
 EdsError EdsGetChildAtIndex(EdsBaseRef ref, EdsInt32 index, EdsBaseRef *outRef)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!outRef)
         return EDS_ERR_INVALID_POINTER;
     *outRef = nullptr;
@@ -663,7 +666,7 @@ EdsError EdsGetChildAtIndex(EdsBaseRef ref, EdsInt32 index, EdsBaseRef *outRef)
 EdsUInt32 EdsRelease(EdsBaseRef ref)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!ref)
         return 0;
     enter(s, QStringLiteral("EdsRelease"), QString::fromLatin1(kindName(ref->kind)));
@@ -675,7 +678,7 @@ EdsUInt32 EdsRelease(EdsBaseRef ref)
 EdsError EdsOpenSession(EdsCameraRef camera)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsOpenSession"), {}))
         return e;
     SimCameraState *c = cameraOf(s, camera);
@@ -690,7 +693,7 @@ EdsError EdsOpenSession(EdsCameraRef camera)
 EdsError EdsCloseSession(EdsCameraRef camera)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsCloseSession"), {}))
         return e;
     SimCameraState *c = cameraOf(s, camera);
@@ -710,7 +713,7 @@ EdsError EdsGetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
 {
     Q_UNUSED(param)
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     const QString args = QString::fromLatin1(ref ? kindName(ref->kind) : "null") + QLatin1Char(',') + hex(property);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetPropertyData"), args, int(property)))
         return e;
@@ -779,7 +782,7 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
 {
     Q_UNUSED(param)
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     qint32 value = 0;
     qint32 second = 0;
     if (data && size >= 4)
@@ -836,7 +839,7 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
     }
     if (s.echoHostChanges && sendsChangeEvent(property)) {
         s.pending.push_back({Pending::Property, kEdsPropertyEvent_PropertyChanged, property, 0, nullptr});
-        s.pendingAdded.wakeAll();
+        s.pendingAdded.notify_all();
     }
     return EDS_ERR_OK;
 }
@@ -844,7 +847,7 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
 EdsError EdsGetPropertyDesc(EdsBaseRef ref, EdsPropertyID property, EdsPropertyDesc *outDesc)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetPropertyDesc"), hex(property), int(property)))
         return e;
     SimCameraState *c = cameraOf(s, ref);
@@ -865,7 +868,7 @@ EdsError EdsGetPropertyDesc(EdsBaseRef ref, EdsPropertyID property, EdsPropertyD
 EdsError EdsSendCommand(EdsCameraRef camera, EdsCameraCommand command, EdsInt32 param)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsSendCommand"),
                                  hex(command) + QLatin1Char(',') + hex(quint32(param)), int(command)))
         return e;
@@ -896,7 +899,7 @@ EdsError EdsSendCommand(EdsCameraRef camera, EdsCameraCommand command, EdsInt32 
 EdsError EdsSetCapacity(EdsCameraRef camera, EdsCapacity capacity)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsSetCapacity"),
                                  hex(quint32(capacity.numberOfFreeClusters)) + QLatin1Char(',')
                                      + hex(quint32(capacity.bytesPerSector)) + QLatin1Char(',')
@@ -915,7 +918,7 @@ EdsError setHandler(const char *function, EdsCameraRef camera, EdsUInt32 event, 
                     void *context, Handler State::*slot, void *State::*contextSlot)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QString::fromLatin1(function), hex(event)))
         return e;
     if (!cameraOf(s, camera))
@@ -952,7 +955,7 @@ EdsError EdsSetCameraStateEventHandler(EdsCameraRef camera, EdsStateEvent event,
 EdsError EdsCreateMemoryStream(EdsUInt64 bufferSize, EdsStreamRef *outStream)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!outStream)
         return EDS_ERR_INVALID_POINTER;
     *outStream = nullptr;
@@ -967,7 +970,7 @@ EdsError EdsCreateMemoryStream(EdsUInt64 bufferSize, EdsStreamRef *outStream)
 EdsError EdsGetPointer(EdsStreamRef stream, void **outPointer)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetPointer"), {}))
         return e;
     if (!stream || stream->kind != Kind::Stream || !outPointer)
@@ -979,7 +982,7 @@ EdsError EdsGetPointer(EdsStreamRef stream, void **outPointer)
 EdsError EdsGetLength(EdsStreamRef stream, EdsUInt64 *outLength)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetLength"), {}))
         return e;
     if (!stream || stream->kind != Kind::Stream || !outLength)
@@ -991,7 +994,7 @@ EdsError EdsGetLength(EdsStreamRef stream, EdsUInt64 *outLength)
 EdsError EdsCreateEvfImageRef(EdsStreamRef stream, EdsEvfImageRef *outEvfImage)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!outEvfImage)
         return EDS_ERR_INVALID_POINTER;
     *outEvfImage = nullptr;
@@ -1009,7 +1012,7 @@ EdsError EdsCreateEvfImageRef(EdsStreamRef stream, EdsEvfImageRef *outEvfImage)
 EdsError EdsDownloadEvfImage(EdsCameraRef camera, EdsEvfImageRef evfImage)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsDownloadEvfImage"), {}))
         return e;
     SimCameraState *c = cameraOf(s, camera);
@@ -1046,7 +1049,7 @@ EdsError EdsDownloadEvfImage(EdsCameraRef camera, EdsEvfImageRef evfImage)
 EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef item, EdsDirectoryItemInfo *outInfo)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsGetDirectoryItemInfo"), {}))
         return e;
     if (!item || item->kind != Kind::DirectoryItem || !outInfo)
@@ -1062,7 +1065,7 @@ EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef item, EdsDirectoryItemInfo 
 EdsError EdsDownload(EdsDirectoryItemRef item, EdsUInt64 size, EdsStreamRef stream)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsDownload"), QString::number(size)))
         return e;
     if (!item || item->kind != Kind::DirectoryItem || !stream || stream->kind != Kind::Stream)
@@ -1077,7 +1080,7 @@ EdsError EdsDownload(EdsDirectoryItemRef item, EdsUInt64 size, EdsStreamRef stre
 EdsError EdsDownloadComplete(EdsDirectoryItemRef item)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsDownloadComplete"), {}))
         return e;
     if (!item || item->kind != Kind::DirectoryItem)
@@ -1089,7 +1092,7 @@ EdsError EdsDownloadComplete(EdsDirectoryItemRef item)
 EdsError EdsDownloadCancel(EdsDirectoryItemRef item)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsDownloadCancel"), {}))
         return e;
     if (!item || item->kind != Kind::DirectoryItem)
@@ -1101,7 +1104,7 @@ EdsError EdsDownloadCancel(EdsDirectoryItemRef item)
 EdsError EdsCreateImageRef(EdsStreamRef stream, EdsImageRef *outImage)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!outImage)
         return EDS_ERR_INVALID_POINTER;
     *outImage = nullptr;
@@ -1125,7 +1128,7 @@ EdsError EdsSaveImage(EdsImageRef image, EdsTargetImageType type, EdsSaveImageSe
                       EdsStreamRef outStream)
 {
     State &s = st();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (const EdsError e = enter(s, QStringLiteral("EdsSaveImage"), QString::number(type)))
         return e;
     if (!image || image->kind != Kind::Image || !outStream || outStream->kind != Kind::Stream)

@@ -2,6 +2,7 @@
 
 #include "capture/canon/liveviewbuffer.h"
 #include "capture/canon/qcanoncamevent.h"
+#include "platform/threadsanitizer.h"
 #include "platform/winshim.h"
 
 #include <QBuffer>
@@ -35,6 +36,7 @@ QCameraLiveViewThread::~QCameraLiveViewThread()
         stop();
         wait();
     }
+    tsanAcquire(this); // everything the session wrote, seen through QThread::wait
 }
 
 void QCameraLiveViewThread::setDisplay(QObject *display, bool listOnly)
@@ -87,14 +89,16 @@ void QCameraLiveViewThread::requestStop()
 
 QCameraLiveViewThread::PublishedState QCameraLiveViewThread::publishedState() const
 {
+    // Deep copies: the worker refills its lists in place.
+    auto copy = [](const QVector<int> &list) { return QVector<int>(list.cbegin(), list.cend()); };
     QMutexLocker lock(&stateMutex);
     PublishedState s;
-    s.avList = avList;
-    s.tvList = tvList;
-    s.wbList = wbList;
-    s.expoCompList = expoCompList;
-    s.isoList = isoList;
-    s.aeModeList = aeModeList;
+    s.avList = copy(avList);
+    s.tvList = copy(tvList);
+    s.wbList = copy(wbList);
+    s.expoCompList = copy(expoCompList);
+    s.isoList = copy(isoList);
+    s.aeModeList = copy(aeModeList);
     s.productName = productName;
     s.coordSystemWidth = coordSystemWidth;
     s.coordSystemHeight = coordSystemHeight;
@@ -107,13 +111,13 @@ QCameraLiveViewThread::PublishedState QCameraLiveViewThread::publishedState() co
 
 void QCameraLiveViewThread::enqueue(int code, int value1, int value2)
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     commandQueue.enqueue(CameraCommand(code, value1, value2, false));
 }
 
 bool QCameraLiveViewThread::takeCommand(CameraCommand *command)
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     if (commandQueue.isEmpty())
         return false;
     *command = commandQueue.dequeue();
@@ -125,23 +129,19 @@ void QCameraLiveViewThread::drainQueue()
     CameraCommand command(0, 0, 0, false);
     while (takeCommand(&command))
         processCommand(command);
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     if (commandQueue.isEmpty()) {
         ++drainGeneration;
-        queueDrained.wakeAll();
+        queueDrained.notify_all();
     }
 }
 
 bool QCameraLiveViewThread::waitForQueueDrained(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     const quint64 start = drainGeneration;
-    while (drainGeneration == start || !commandQueue.isEmpty()) {
-        if (!queueDrained.wait(&queueMutex, deadline))
-            return false;
-    }
-    return true;
+    return queueDrained.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return drainGeneration != start && commandQueue.isEmpty(); });
 }
 
 void QCameraLiveViewThread::requestSetWhiteBalance(int index, int colorTemperature) { enqueue(0, index, colorTemperature); }
@@ -175,7 +175,7 @@ void QCameraLiveViewThread::requestCapture(const QString &frameExt, const QStrin
                                            const QString &tumbPath, int frameWidth, int frameHeight,
                                            bool crop, bool grayscale, bool rotate)
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     requestedCapture = CaptureRequest{frameExt, fullPath, tumbPath, frameWidth, frameHeight, crop, grayscale, rotate};
     commandQueue.enqueue(CameraCommand(25, 0, 0, false));
 }
@@ -184,6 +184,11 @@ void QCameraLiveViewThread::requestCapture(const QString &frameExt, const QStrin
 
 void QCameraLiveViewThread::run()
 {
+    struct EndMark {
+        QCameraLiveViewThread *thread;
+        ~EndMark() { tsanRelease(thread); }
+    } endMark{this};
+
     if (!openCameraSession()) {
         closeCameraSession();
         return;
@@ -347,10 +352,8 @@ void QCameraLiveViewThread::publishFrame()
             list.append(largest);
         }
         histogramLock.unlock();
-        QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_Y, histogramListY);
-        QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_R, histogramListR);
-        QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_G, histogramListG);
-        QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_B, histogramListB);
+        for (int h = 0; h < 4; ++h)
+            QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_Y + h, *lists[h]);
     }
 
     if (evfZoom != lastZoom)

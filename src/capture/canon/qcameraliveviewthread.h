@@ -11,10 +11,11 @@
 #include <QThread>
 #include <QVariantList>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // One Canon camera session on a thread of its own: the only code that calls the camera SDK.
 // The GUI thread hands it commands through the queue (the enqueue operations below) and it
@@ -223,8 +224,9 @@ private:
     CaptureRequest requestedCapture; // under queueMutex
     QQueue<CameraCommand> commandQueue;
     quint64 drainGeneration = 0; // under queueMutex
-    mutable QMutex queueMutex;
-    QWaitCondition queueDrained;
+    // Standard primitives for the queue, so that ThreadSanitizer sees its hand-overs.
+    std::mutex queueMutex;
+    std::condition_variable queueDrained;
     mutable QMutex stateMutex;
     QMutex frameMutex;
     QMutex histogramMutex;

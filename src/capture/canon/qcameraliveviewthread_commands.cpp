@@ -231,7 +231,7 @@ void QCameraLiveViewThread::takePicture()
         return;
     }
     {
-        QMutexLocker lock(&queueMutex);
+        std::lock_guard<std::mutex> lock(queueMutex);
         frameExt = requestedCapture.frameExt;
         fullPath = requestedCapture.fullPath;
         tumbPath = requestedCapture.tumbPath;

@@ -1,6 +1,9 @@
 #include "capture/canon/qcanoncamevent.h"
 
+#include "platform/threadsanitizer.h"
+
 #include <QCoreApplication>
+
 
 QCanonCamEvent::QCanonCamEvent(int code, const QVariant &payload)
     : QEvent(QEvent::Type(code))
@@ -14,6 +17,13 @@ void QCanonCamEvent::post(QObject *receiver, int code, const QVariant &payload, 
 {
     if (!receiver)
         return;
-    QCoreApplication::postEvent(receiver, new QCanonCamEvent(code, payload),
-                                high ? Qt::HighEventPriority : Qt::NormalEventPriority);
+    auto *event = new QCanonCamEvent(code, payload);
+    tsanRelease(event);
+    QCoreApplication::postEvent(receiver, event, high ? Qt::HighEventPriority : Qt::NormalEventPriority);
+}
+
+const QCanonCamEvent *QCanonCamEvent::received(const QEvent *event)
+{
+    tsanAcquire(event);
+    return static_cast<const QCanonCamEvent *>(event);
 }

@@ -68,6 +68,9 @@ public:
 
     // Posts a new event to `receiver`; `high` uses Qt's high event priority.
     static void post(QObject *receiver, int code, const QVariant &payload = QVariant(), bool high = false);
+    // The receiving side of post(): call it first in customEvent. It marks the hand-over for
+    // ThreadSanitizer, which cannot see inside Debian's uninstrumented Qt.
+    static const QCanonCamEvent *received(const QEvent *event);
 
     QVariant payload;
 };

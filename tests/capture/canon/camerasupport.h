@@ -77,8 +77,8 @@ public:
 protected:
     void customEvent(QEvent *event) override
     {
-        const auto *e = static_cast<QCanonCamEvent *>(event);
-        events.append({int(event->type()), e->payload});
+        const QCanonCamEvent *e = QCanonCamEvent::received(event);
+        events.append({int(e->type()), e->payload});
     }
 };
 
@@ -99,7 +99,7 @@ public:
     QStringList lines() const
     {
         QMutexLocker lock(&mutex);
-        return captured;
+        return QStringList(captured.cbegin(), captured.cend()); // not shared with the writers
     }
     bool contains(const QString &line) const { return lines().contains(line); }
     bool waitFor(const QString &line, int timeoutMs = 5000) const

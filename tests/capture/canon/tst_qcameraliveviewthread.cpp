@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 #include <QRect>
+#include <QTranslator>
 
 namespace {
 
@@ -178,6 +179,31 @@ private slots:
         Session s;
         QVERIFY(s.startLive());
         QCOMPARE(s.thread->publishedState().productName, QString(256, QLatin1Char('N')));
+    }
+
+    void nameless_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "" << "Unknown camera";
+        QTest::newRow("ru") << "ru_RU" << "Неизвестная камера";
+    }
+    void nameless()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QTranslator translator;
+        if (!locale.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral("QCanonCamLiveViewThread.") + locale,
+                                    QStringLiteral(":/_CanonCamera/translation")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        EdsSim::setCameras({EdsSim::defaultCamera(QString())});
+        Session s;
+        QVERIFY(s.startLive());
+        QCOMPARE(s.thread->publishedState().productName, name);
+        QVERIFY(s.finish());
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void liveViewOutputRefused()
