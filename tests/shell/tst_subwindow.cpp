@@ -73,6 +73,7 @@ private slots:
     void oneWindowPerType();
     void titlesAndContext();
     void sizeAndFullScreen();
+    void mainWindowFullScreenAndScreens();
     void mainWindowPlacement_data();
     void mainWindowPlacement();
     void quitWithSubWindowsOpen();
@@ -302,6 +303,22 @@ void TstSubWindow::sizeAndFullScreen()
     sub->normal();
     QTRY_VERIFY(!sub->isFullscreen());
     QVERIFY(full.count() >= 1);
+}
+
+void TstSubWindow::mainWindowFullScreenAndScreens()
+{
+    MainWindow window(nullptr, args());
+    QCOMPARE(window.screenCount(), 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy full(&window, &MainWindow::isFullscreenChanged);
+    window.fullscreen();
+    QCOMPARE(full.count(), 1);
+    QTRY_VERIFY(window.isFullscreen());
+    window.normal();
+    QCOMPARE(full.count(), 2);
+    QTRY_VERIFY(!window.isFullscreen());
+    window.refresh();
 }
 
 void TstSubWindow::mainWindowPlacement_data()
