@@ -89,7 +89,7 @@ void FramesModel::setStartIndex(int value)
 {
     if (value == m_startIndex)
         return;
-    if (value < 0 || value > 30000) {
+    if (value < 0 || value > startIndexMax) {
         qDebug().noquote() << QStringLiteral("Wrong start index: %1").arg(value);
         return;
     }
@@ -114,7 +114,7 @@ void FramesModel::setPointedGuid(int g)
 {
     if (g == m_pointedGuid)
         return;
-    if (g < Frame::guidMin || g > Frame::guidMax) {
+    if (g < guidMin || g > guidMax) {
         qDebug().noquote() << QStringLiteral("setPointedGuid: bad guid %1").arg(g);
         return;
     }
@@ -167,7 +167,7 @@ void FramesModel::setDeletionConfirmed(bool value)
 
 void FramesModel::setDuplicateQuantity(int value)
 {
-    if (value < 1 || value > 9 || value == m_duplicateQuantity)
+    if (value < dupliQuantityMin || value > dupliQuantityMax || value == m_duplicateQuantity)
         return;
     m_duplicateQuantity = value;
     emit duplicateQuantityChanged();
@@ -239,6 +239,8 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
         break;
     case Ek::CapFull:
         if (isString) {
+            if (m_searchActive && f.capFull != value.toString())
+                m_searchDirty = true;
             f.capFull = value.toString();
             f.gotCapImage = !f.capFull.isEmpty();
             f.capFullMissing = f.capFull.isEmpty();
@@ -284,13 +286,16 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
             const int v = value.toInt(&ok);
             if (!ok)
                 qDebug().noquote() << "setData: Error decoding GUID";
-            else if (v >= Frame::guidMin)
+            else if (v >= guidMin)
                 f.setGuid(v);
         }
         break;
     case Ek::Mirrored:
-        if (isBool)
+        if (isBool) {
+            if (m_searchActive && f.mirrored != value.toBool())
+                m_searchDirty = true;
             f.mirrored = value.toBool();
+        }
         break;
     case Ek::CapFullMissing:
         if (isBool)
@@ -486,7 +491,7 @@ bool FramesModel::checkIndex(int index, bool report) const
 int FramesModel::indexOfGuid(int guid) const
 {
     // Only a valid guid can name a frame; anything else finds nothing.
-    if (guid < Frame::guidMin || guid > Frame::guidMax)
+    if (guid < guidMin || guid > guidMax)
         return -1;
     m_guidProbe.setGuid(guid);
     return int(m_frames.indexOf(m_guidProbe));

@@ -329,7 +329,6 @@ private:
     void runSelectionPass(int action);
     void launchStaticnessSearch();
     void staticnessSearchFinished();
-    bool searchedListChanged() const;
     void applyStaticMarks(const QList<StaticMark> &marks);
     // Runs on the pool over its own copies; touches nothing of the model.
     static QList<StaticMark> computeStaticness(const QList<StaticInput> &frames, int start, int end,
@@ -347,14 +346,18 @@ private:
     QList<StaticInput> m_searchInput; // shared read-only with the pool task
     std::shared_ptr<std::atomic<bool>> m_searchAbort;
     bool m_searchActive = false;
-    int m_searchFrom = -1;
-    int m_searchTo = -1;
+    QList<QPair<int, int>> m_searchRanges; // (from, to) requests the running search covers
+    QList<QPair<int, int>> m_refusedSearches; // requests refused while a search or dismiss ran
     int m_searchStart = 0;
-    int m_searchReruns = 0;
+    bool m_searchDirty = false; // a picture or mirroring changed while the search ran
+    quint64 m_searchStructure = 0; // m_structureVersion at the search's launch
+    quint64 m_structureVersion = 0; // grows with every insertion, removal and move of rows
 
     // ---- framesmodel_playback.cpp helpers
     void initTiming();
     void recalcInterval();
+    int playStart() const;
+    int playEnd() const;
 
     // The loop's rewind is done by the tick after the one that reached the range bound.
     bool m_rewindPending = false;
@@ -400,7 +403,7 @@ private:
     int m_duplicateQuantity = 1;
     bool m_autoMaximizeRange = true;
 
-    int m_nextGuid = Frame::guidMin;
+    int m_nextGuid = guidMin;
     mutable Frame m_guidProbe;
     std::atomic<bool> m_keepRunning{true};
 

@@ -9,10 +9,9 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-namespace {
+#include <climits>
 
-// A list that keeps changing while it is searched is searched at most this many extra times.
-constexpr int maxSearchReruns = 3;
+namespace {
 
 bool isChainedAction(int action)
 {
@@ -149,6 +148,11 @@ void FramesModel::dismiss()
 
 void FramesModel::searchStaticness(int from, int to)
 {
+    // A request refused while a search or a dismiss pass runs is run when that ends, so the
+    // marks never stay older than the list.
+    const bool searchOrDismiss = m_currentAction == Ek::ActSearchStaticness || m_currentAction == Ek::ActDismiss;
+    if (searchOrDismiss && !m_stoppingAll)
+        m_refusedSearches.append({from, to});
     if (m_currentAction != Ek::ActNoAction || !isEditable())
         return;
     startThreadAction(Ek::ActSearchStaticness, 2, from, to);
@@ -171,6 +175,7 @@ void FramesModel::stopAndWaitForIdle()
 {
     m_stoppingAll = true;
     m_keepRunning = false;
+    m_refusedSearches.clear();
     while (m_currentAction != Ek::ActNoAction || taskInFlight()) {
         if (m_searchActive) {
             m_searchAbort->store(true);
@@ -241,9 +246,7 @@ void FramesModel::startThreadAction(int action, int scope, int from, int to)
         break;
     case 2:
         if (action == Ek::ActSearchStaticness) {
-            m_searchFrom = from;
-            m_searchTo = to;
-            m_searchReruns = 0;
+            m_searchRanges = {{from, to}};
             launchStaticnessSearch();
             return;
         }
@@ -349,8 +352,16 @@ void FramesModel::runSelectionPass(int action)
 
 void FramesModel::launchStaticnessSearch()
 {
-    const int start = m_searchTo <= m_searchFrom ? 0 : qMax(m_searchFrom, 0);
-    const int end = start >= m_searchTo ? last() : qMin(last(), m_searchTo);
+    // Several requests (a rerun) search the span that covers all of them.
+    int start = INT_MAX;
+    int end = -1;
+    for (const auto &range : std::as_const(m_searchRanges)) {
+        const int from = range.first;
+        const int to = range.second;
+        const int s = to <= from ? 0 : qMax(from, 0);
+        start = qMin(start, s);
+        end = qMax(end, s >= to ? last() : qMin(last(), to));
+    }
 
     QList<StaticInput> input;
     input.reserve(m_frames.size());
@@ -358,6 +369,8 @@ void FramesModel::launchStaticnessSearch()
         input.append({f.guid, f.gotCapImage, f.mirrored, f.capFull, f.refFull});
     m_searchInput = input;
     m_searchStart = start;
+    m_searchDirty = false;
+    m_searchStructure = m_structureVersion;
 
     m_searchAbort = std::make_shared<std::atomic<bool>>(m_stoppingAll);
     m_searchActive = true;
@@ -367,17 +380,6 @@ void FramesModel::launchStaticnessSearch()
                                                 input, start, end, m_folderMap, m_searchAbort));
 }
 
-bool FramesModel::searchedListChanged() const
-{
-    if (m_searchInput.size() != m_frames.size())
-        return true;
-    for (qsizetype k = 0; k < m_frames.size(); ++k) {
-        if (m_searchInput.at(k).guid != m_frames.at(k).guid)
-            return true;
-    }
-    return false;
-}
-
 void FramesModel::staticnessSearchFinished()
 {
     // Already handled by stopAndWaitForIdle().
@@ -385,8 +387,10 @@ void FramesModel::staticnessSearchFinished()
         return;
     const bool aborted = m_searchAbort->load();
     if (!aborted) {
-        if (searchedListChanged() && m_searchReruns < maxSearchReruns) {
-            ++m_searchReruns;
+        // A picture or mirroring that changed, or a request refused meanwhile: search again.
+        if (m_searchDirty || !m_refusedSearches.isEmpty()) {
+            m_searchRanges += m_refusedSearches;
+            m_refusedSearches.clear();
             launchStaticnessSearch();
             return;
         }
@@ -400,12 +404,13 @@ void FramesModel::staticnessSearchFinished()
 
 void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
 {
-    // Results go to the frames by guid; a frame whose picture changed meanwhile keeps its marks.
-    const bool moved = searchedListChanged();
+    // Frames moved, came or went meanwhile: the marks follow their frames by guid, as if the
+    // search had ended before those edits.
+    const bool moved = m_searchStructure != m_structureVersion;
     QHash<int, int> rows;
     if (moved) {
         rows.reserve(m_frames.size());
-        for (int k = 0; k < m_frames.size(); ++k)
+        for (int k = int(m_frames.size()) - 1; k >= 0; --k)
             rows.insert(m_frames.at(k).guid, k);
     }
     for (qsizetype k = 0; k < marks.size(); ++k) {
@@ -415,8 +420,6 @@ void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
         if (i < 0)
             continue;
         const Frame &f = m_frames.at(i);
-        if (f.capFull != was.capFull || f.mirrored != was.mirrored)
-            continue;
         const QModelIndex row = index(i);
         setData(row, m.staticState, Ek::StaticState);
         if (m.capChecked) {
@@ -424,6 +427,7 @@ void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
                 qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
             setData(row, m.capMissing, Ek::CapFullMissing);
         }
+        // A reference picture replaced meanwhile keeps the mark its replacement gave it.
         if (m.refChecked && f.refFull == was.refFull) {
             if (m.refMissing)
                 qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
@@ -463,6 +467,13 @@ void FramesModel::iterateFramesCompleted()
         finishThreadAction();
         clearSelection();
         m_keepRunning = true;
+        if (!m_refusedSearches.isEmpty() && isEditable() && !taskInFlight()) {
+            m_searchRanges = m_refusedSearches;
+            m_refusedSearches.clear();
+            m_keepRunning = true;
+            setRunningAction(Ek::ActSearchStaticness);
+            launchStaticnessSearch();
+        }
         break;
     case Ek::ActClearCaptured:
     case Ek::ActClearReference:

@@ -27,6 +27,7 @@ Frame FramesModel::frameFromMap(const QVariantMap &map)
 
 bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows)
 {
+    ++m_structureVersion;
     const bool signalRows = notifyRows && !m_resetOpen && !frames.isEmpty();
     if (signalRows)
         beginInsertRows(QModelIndex(), position, position + int(frames.size()) - 1);
@@ -39,6 +40,7 @@ bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool
 
 void FramesModel::removeFrameRows(int first, int last)
 {
+    ++m_structureVersion;
     if (m_resetOpen) {
         // The open reset tells the views; the count still has to be announced.
         m_frames.remove(first, last - first + 1);
@@ -52,6 +54,7 @@ void FramesModel::removeFrameRows(int first, int last)
 
 void FramesModel::moveFrameRow(int from, int to)
 {
+    ++m_structureVersion;
     if (m_resetOpen) {
         m_frames.move(from, to);
         return;
@@ -79,9 +82,9 @@ void FramesModel::appendFrame(QVariantMap frame, bool captured, int insertIndex,
                               bool storeModifyUndo, bool awareModel)
 {
     Q_UNUSED(storeModifyUndo)
-    int p = (insertIndex >= 0 && storeForUndo) ? insertIndex + 1 : insertIndex;
-    if (!checkIndex(p, false))
-        p = int(m_frames.size());
+    // Any index past the list appends; computed without int overflow for INT_MAX from QML.
+    const qint64 wanted = (insertIndex >= 0 && storeForUndo) ? qint64(insertIndex) + 1 : insertIndex;
+    const int p = (wanted >= 0 && wanted < m_frames.size()) ? int(wanted) : int(m_frames.size());
 
     insertFrameRows(p, {frameFromMap(frame)}, awareModel);
     notifyDataChanged(p, p);
@@ -195,6 +198,7 @@ void FramesModel::modifyFrame(QVariantMap macciB, int modifyIndex, bool saveForU
     const bool record = saveForUndo && m_loaded;
     if (record)
         storeUndoRecord(0, Ek::ActionModify, modifyIndex, -1);
+    const QString capturedBefore = m_frames.at(modifyIndex).capFull;
 
     struct Field
     {
@@ -226,6 +230,9 @@ void FramesModel::modifyFrame(QVariantMap macciB, int modifyIndex, bool saveForU
         setCurrentImages();
     if (record)
         storeUndoRecord(1, Ek::ActionModify, modifyIndex, -1);
+    // A replace capture sends no timelineChanged(), so the timeline does not search after it.
+    if (record && m_frames.at(modifyIndex).capFull != capturedBefore)
+        searchStaticness(-1, -1);
 }
 
 void FramesModel::clear()
@@ -235,7 +242,7 @@ void FramesModel::clear()
         return;
     }
     if (!m_frames.isEmpty()) {
-        m_nextGuid = Frame::guidMin;
+        m_nextGuid = guidMin;
         removeFrameRows(0, int(m_frames.size()) - 1);
         emit changed();
     }

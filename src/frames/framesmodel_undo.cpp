@@ -1,16 +1,9 @@
 #include "frames/framesmodel.h"
 
 #include "shell/ek.h"
+#include "shell/globalconstants.h"
 
 #include <QDebug>
-
-namespace {
-
-constexpr int maxUndoRecords = 30;
-const QString undoKey = QStringLiteral("undo");
-const QString redoKey = QStringLiteral("redo");
-
-} // namespace
 
 void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex)
 {
@@ -36,7 +29,7 @@ void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex
             emit undoCountChanged();
 
         m_undos.append(QVariantMap{{undoKey, m}});
-        if (m_undos.size() > maxUndoRecords)
+        if (m_undos.size() > undoRecordsMax)
             m_undos.removeFirst();
         emit undoCountChanged();
         m_undoCurrent = qMax(m_lastUndoIndex, 0);
