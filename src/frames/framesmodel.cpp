@@ -230,7 +230,7 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
     const bool isBool = isType(value, QMetaType::Bool);
     const bool isString = isType(value, QMetaType::QString);
     const bool isInt = isType(value, QMetaType::Int);
-    Frame &f = m_frames[row];
+    Frame &f = m_frames.ref(row);
     bool ok = false;
     switch (role) {
     case Ek::Ingroup:
@@ -287,7 +287,7 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
             if (!ok)
                 qDebug().noquote() << "setData: Error decoding GUID";
             else if (v >= guidMin)
-                f.setGuid(v);
+                m_frames.setGuid(row, v);
         }
         break;
     case Ek::Mirrored:
@@ -319,22 +319,31 @@ QHash<int, QByteArray> FramesModel::roleNames() const
 
 QVariantMap FramesModel::get(int indx, bool compact) const
 {
-    QVariantMap map;
     if (!m_loaded || m_frames.isEmpty())
-        return map;
-    if (indx < 0 || indx >= m_frames.size()) {
-        map.insert(QStringLiteral("capFull"), QString());
-        map.insert(QStringLiteral("capTumb"), QString());
-        map.insert(QStringLiteral("refFull"), QString());
-        map.insert(QStringLiteral("refTumb"), QString());
-        map.insert(QStringLiteral("guid"), -1);
-        map.insert(QStringLiteral("mirrored"), false);
-        map.insert(QStringLiteral("phase"), -1);
-        map.insert(QStringLiteral("ingroup"), false);
-        map.insert(QStringLiteral("static"), -1);
-        return map;
-    }
-    const Frame &f = m_frames.at(indx);
+        return QVariantMap();
+    if (indx < 0 || indx >= m_frames.size())
+        return placeholderMap();
+    return frameMap(m_frames.at(indx), compact);
+}
+
+QVariantMap FramesModel::placeholderMap()
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("capFull"), QString());
+    map.insert(QStringLiteral("capTumb"), QString());
+    map.insert(QStringLiteral("refFull"), QString());
+    map.insert(QStringLiteral("refTumb"), QString());
+    map.insert(QStringLiteral("guid"), -1);
+    map.insert(QStringLiteral("mirrored"), false);
+    map.insert(QStringLiteral("phase"), -1);
+    map.insert(QStringLiteral("ingroup"), false);
+    map.insert(QStringLiteral("static"), -1);
+    return map;
+}
+
+QVariantMap FramesModel::frameMap(const Frame &f, bool compact)
+{
+    QVariantMap map;
     map.insert(QStringLiteral("gotCapImage"), f.gotCapImage);
     map.insert(QStringLiteral("gotRefImage"), f.gotRefImage);
     map.insert(QStringLiteral("capFull"), f.capFull);
@@ -493,8 +502,7 @@ int FramesModel::indexOfGuid(int guid) const
     // Only a valid guid can name a frame; anything else finds nothing.
     if (guid < guidMin || guid > guidMax)
         return -1;
-    m_guidProbe.setGuid(guid);
-    return int(m_frames.indexOf(m_guidProbe));
+    return m_frames.indexOfGuid(guid);
 }
 
 bool FramesModel::isEditable() const

@@ -40,9 +40,9 @@ QString joinPath(const QString &folder, const QString &name)
 
 } // namespace
 
-QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<StaticInput> &frames, int start,
-                                                             int end, const QVariantMap &folderMap,
-                                                             const std::shared_ptr<std::atomic<bool>> &abort)
+QList<FramesModel::StaticMark> FramesModel::computeStaticness(QList<QList<Frame>> blocks, int start, int end,
+                                                             QVariantMap folderMap,
+                                                             std::shared_ptr<std::atomic<bool>> abort)
 {
     const auto capFolder = folderMap.constFind(QStringLiteral("capFull"));
     const auto refFolder = folderMap.constFind(QStringLiteral("refFull"));
@@ -51,6 +51,12 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<Static
     const QString capDir = checkCap ? capFolder.value().toString() : QString();
     const QString refDir = checkRef ? refFolder.value().toString() : QString();
 
+    std::vector<const Frame *> frames;
+    for (const QList<Frame> &block : std::as_const(blocks)) {
+        for (const Frame &f : block)
+            frames.push_back(&f);
+    }
+
     QList<StaticMark> marks;
     const int count = int(frames.size());
     end = qMin(end, count - 1);
@@ -58,14 +64,15 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<Static
         return marks;
     marks.reserve(end - start + 1);
     const auto same = [&frames](int a, int b) {
-        return frames.at(a).capFull == frames.at(b).capFull && frames.at(a).mirrored == frames.at(b).mirrored;
+        return frames[a]->capFull == frames[b]->capFull && frames[a]->mirrored == frames[b]->mirrored;
     };
     for (int i = start; i <= end; ++i) {
         if (abort->load(std::memory_order_relaxed))
             break;
-        const StaticInput &f = frames.at(i);
+        const Frame &f = *frames[i];
         StaticMark m;
         m.guid = f.guid;
+        m.refFull = f.refFull;
         if (f.gotCapImage) {
             const bool p = i > 0 && same(i, i - 1);
             const bool n = i < count - 1 && same(i, i + 1);
@@ -183,6 +190,9 @@ void FramesModel::stopAndWaitForIdle()
             staticnessSearchFinished();
         } else if (m_pendingCompletion != 0) {
             runQueuedCompletion(m_pendingCompletion);
+        } else if (m_completionDue) {
+            m_completionDue = false;
+            iterateFramesCompleted();
         } else {
             // Nothing left that could end the action.
             finishThreadAction();
@@ -194,7 +204,7 @@ void FramesModel::stopAndWaitForIdle()
 
 bool FramesModel::taskInFlight() const
 {
-    return m_searchActive || m_pendingCompletion != 0;
+    return m_searchActive || m_pendingCompletion != 0 || m_completionDue;
 }
 
 // ---- state
@@ -273,7 +283,30 @@ void FramesModel::runQueuedCompletion(quint64 ticket)
     if (ticket != m_pendingCompletion)
         return;
     m_pendingCompletion = 0;
+    const bool outer = !m_inTurn;
+    if (outer) {
+        m_inTurn = true;
+        m_turnClock.start();
+    }
     iterateFramesCompleted();
+    while (outer && m_completionDue) {
+        m_completionDue = false;
+        iterateFramesCompleted();
+    }
+    if (outer)
+        m_inTurn = false;
+}
+
+void FramesModel::stepDone()
+{
+    // Steps follow each other within one turn of the event loop until its time budget is
+    // spent; then the next turn goes on, so the views repaint and a stop from the user lands
+    // between two steps.
+    if (m_inTurn && m_turnClock.elapsed() < turnBudgetMs) {
+        m_completionDue = true;
+        return;
+    }
+    queueCompletion();
 }
 
 void FramesModel::startSelectionStep(int action)
@@ -288,7 +321,7 @@ void FramesModel::startSelectionStep(int action)
     } else {
         duplicateOrMoveStep(action, guid);
     }
-    queueCompletion();
+    stepDone();
 }
 
 void FramesModel::duplicateOrMoveStep(int action, int guid)
@@ -311,14 +344,8 @@ void FramesModel::runSelectionPass(int action)
     const QList<int> guids = m_selectedGuids;
     if (guids.isEmpty())
         return;
-    // The passes do not move frames, so one lookup table serves the whole pass.
-    QHash<int, int> rows;
-    rows.reserve(m_frames.size());
-    for (int k = 0; k < m_frames.size(); ++k)
-        rows.insert(m_frames.at(k).guid, k);
-
     for (const int guid : guids) {
-        const int i = rows.value(guid, -1);
+        const int i = indexOfGuid(guid);
         switch (action) {
         case Ek::ActSetMirrored:
             switchMirroredOnSingleFrame(i, false);
@@ -363,11 +390,6 @@ void FramesModel::launchStaticnessSearch()
         end = qMax(end, s >= to ? last() : qMin(last(), to));
     }
 
-    QList<StaticInput> input;
-    input.reserve(m_frames.size());
-    for (const Frame &f : std::as_const(m_frames))
-        input.append({f.guid, f.gotCapImage, f.mirrored, f.capFull, f.refFull});
-    m_searchInput = input;
     m_searchStart = start;
     m_searchDirty = false;
     m_searchStructure = m_structureVersion;
@@ -377,7 +399,8 @@ void FramesModel::launchStaticnessSearch()
     connect(&m_searchWatcher, &QFutureWatcherBase::finished, this, &FramesModel::staticnessSearchFinished,
             Qt::UniqueConnection);
     m_searchWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &FramesModel::computeStaticness,
-                                                input, start, end, m_folderMap, m_searchAbort));
+                                                m_frames.shareBlocks(), start, end, m_folderMap,
+                                                m_searchAbort));
 }
 
 void FramesModel::staticnessSearchFinished()
@@ -397,7 +420,6 @@ void FramesModel::staticnessSearchFinished()
         applyStaticMarks(m_searchWatcher.future().result());
     }
     m_searchActive = false;
-    m_searchInput.clear();
     m_searchAbort.reset();
     iterateFramesCompleted();
 }
@@ -407,33 +429,44 @@ void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
     // Frames moved, came or went meanwhile: the marks follow their frames by guid, as if the
     // search had ended before those edits.
     const bool moved = m_searchStructure != m_structureVersion;
-    QHash<int, int> rows;
-    if (moved) {
-        rows.reserve(m_frames.size());
-        for (int k = int(m_frames.size()) - 1; k >= 0; --k)
-            rows.insert(m_frames.at(k).guid, k);
-    }
+    // The marks are written straight into the frames; the views learn of each run of changed
+    // rows with one dataChanged().
+    int runFirst = -1;
+    int runLast = -1;
+    const auto flush = [&] {
+        if (runFirst >= 0)
+            notifyDataChanged(runFirst, runLast);
+        runFirst = runLast = -1;
+    };
     for (qsizetype k = 0; k < marks.size(); ++k) {
         const StaticMark &m = marks.at(k);
-        const StaticInput &was = m_searchInput.at(m_searchStart + k);
-        const int i = moved ? rows.value(m.guid, -1) : int(m_searchStart + k);
-        if (i < 0)
+        const int i = moved ? indexOfGuid(m.guid) : int(m_searchStart + k);
+        if (i < 0 || i >= m_frames.size())
             continue;
-        const Frame &f = m_frames.at(i);
-        const QModelIndex row = index(i);
-        setData(row, m.staticState, Ek::StaticState);
-        if (m.capChecked) {
-            if (m.capMissing)
-                qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
-            setData(row, m.capMissing, Ek::CapFullMissing);
-        }
+        const Frame &now = m_frames.at(i);
         // A reference picture replaced meanwhile keeps the mark its replacement gave it.
-        if (m.refChecked && f.refFull == was.refFull) {
-            if (m.refMissing)
-                qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
-            setData(row, m.refMissing, Ek::RefFullMissing);
+        const bool refMark = m.refChecked && now.refFull == m.refFull;
+        if (m.capChecked && m.capMissing)
+            qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
+        if (refMark && m.refMissing)
+            qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
+        const bool differs = now.staticState != m.staticState || (m.capChecked && now.capFullMissing != m.capMissing)
+                || (refMark && now.refFullMissing != m.refMissing);
+        if (!differs)
+            continue;
+        Frame &f = m_frames.ref(i);
+        f.staticState = m.staticState;
+        if (m.capChecked)
+            f.capFullMissing = m.capMissing;
+        if (refMark)
+            f.refFullMissing = m.refMissing;
+        if (i != runLast + 1 || runFirst < 0) {
+            flush();
+            runFirst = i;
         }
+        runLast = i;
     }
+    flush();
 }
 
 // ---- completion (GUI thread)

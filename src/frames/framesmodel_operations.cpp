@@ -25,14 +25,34 @@ Frame FramesModel::frameFromMap(const QVariantMap &map)
     return f;
 }
 
+// The frame appendFrame() makes from the compact map of `source`: new guid, the pictures and
+// mirroring, phase and static 0, not selected.
+Frame FramesModel::duplicateOf(const Frame &source)
+{
+    Frame f;
+    f.setGuid(m_nextGuid);
+    ++m_nextGuid;
+    f.capTumb = source.capTumb;
+    f.capFull = source.capFull;
+    f.gotCapImage = !f.capFull.isEmpty();
+    f.capFullMissing = f.capFull.isEmpty();
+    f.refTumb = source.refTumb;
+    f.refFull = source.refFull;
+    f.gotRefImage = !f.refFull.isEmpty();
+    f.refFullMissing = f.refFull.isEmpty();
+    f.mirrored = source.mirrored;
+    f.staticState = 0;
+    f.phase = 0;
+    return f;
+}
+
 bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows)
 {
     ++m_structureVersion;
     const bool signalRows = notifyRows && !m_resetOpen && !frames.isEmpty();
     if (signalRows)
         beginInsertRows(QModelIndex(), position, position + int(frames.size()) - 1);
-    for (qsizetype k = 0; k < frames.size(); ++k)
-        m_frames.insert(position + k, frames.at(k));
+    m_frames.insert(position, frames);
     if (signalRows)
         endInsertRows();
     return signalRows;
@@ -156,13 +176,13 @@ void FramesModel::duplicateSingleFrame(int from, int insAfterIndex, bool directC
         return;
     if (!checkIndex(from))
         return;
-    const QVariantMap map = get(from, true);
+    const Frame source = m_frames.at(from);
     const int q = checkIndex(insAfterIndex) ? insAfterIndex : from;
 
     // Each copy goes right after q, so the last one made ends first.
     QList<Frame> copies;
     for (int k = 0; k < m_duplicateQuantity; ++k)
-        copies.prepend(frameFromMap(map));
+        copies.prepend(duplicateOf(source));
     if (!insertFrameRows(q + 1, copies, true))
         emit countChanged(QModelIndex(), q + 1, q + int(copies.size()));
     if (m_autoMaximizeRange) {

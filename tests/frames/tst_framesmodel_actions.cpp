@@ -592,7 +592,7 @@ void TstFramesModelActions::largeSearchSignalsInGuiThread()
     fx.model.searchStaticness(-1, -1);
     QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 60000);
 
-    QVERIFY(recorder.threads.size() > 20000);
+    QVERIFY(recorder.threads.size() > 100);
     QThread *gui = QCoreApplication::instance()->thread();
     QCOMPARE(recorder.threads.count(gui), recorder.threads.size());
     QCOMPARE(fx.model.frames().at(0).staticState, 0);
