@@ -2,6 +2,7 @@
 
 #include "frames/frame.h"
 #include "frames/framelist.h"
+#include "frames/selectionlist.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -156,7 +157,7 @@ public:
     QList<Frame> frames() const { return m_frames.toList(); }
     QVariantMap folderMap() const { return m_folderMap; }
     void setFolderMap(const QVariantMap &map) { m_folderMap = map; }
-    QList<int> selectedGuids() const { return m_selectedGuids; }
+    QList<int> selectedGuids() const { return m_selectedGuids.toList(); }
     // Brackets changes made without row signals; nested calls open one reset only.
     void beginReset() { beginResetOnce(); }
     void endReset() { endResetOnce(); }
@@ -368,7 +369,7 @@ private:
 
     // ---- state
     FrameList m_frames;
-    QList<int> m_selectedGuids; // newest first
+    SelectionList m_selectedGuids; // newest first
     QVariantMap m_folderMap;
     QHash<int, QByteArray> m_roleNames;
 

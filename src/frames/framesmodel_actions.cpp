@@ -33,9 +33,12 @@ QString progressText(int action)
     }
 }
 
+// QDir(folder).filePath(name) without building a QDir per frame.
 QString joinPath(const QString &folder, const QString &name)
 {
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    if (folder.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -62,34 +65,44 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(QList<QList<Frame>
     end = qMin(end, count - 1);
     if (start > end)
         return marks;
-    marks.reserve(end - start + 1);
+    marks.resize(end - start + 1);
+    StaticMark *out = marks.data();
     const auto same = [&frames](int a, int b) {
         return frames[a]->capFull == frames[b]->capFull && frames[a]->mirrored == frames[b]->mirrored;
     };
-    for (int i = start; i <= end; ++i) {
-        if (abort->load(std::memory_order_relaxed))
-            break;
-        const Frame &f = *frames[i];
-        StaticMark m;
-        m.guid = f.guid;
-        m.refFull = f.refFull;
-        if (f.gotCapImage) {
-            const bool p = i > 0 && same(i, i - 1);
-            const bool n = i < count - 1 && same(i, i + 1);
-            m.staticState = p ? (n ? 1 : 2) : (n ? 0 : -1);
+    const auto markRange = [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            if (abort->load(std::memory_order_relaxed))
+                return;
+            const Frame &f = *frames[i];
+            StaticMark &m = out[i - start];
+            m.guid = f.guid;
+            m.refFull = f.refFull;
+            if (f.gotCapImage) {
+                const bool p = i > 0 && same(i, i - 1);
+                const bool n = i < count - 1 && same(i, i + 1);
+                m.staticState = p ? (n ? 1 : 2) : (n ? 0 : -1);
+            }
+            if (checkCap && !f.capFull.isEmpty()) {
+                m.capChecked = true;
+                m.capPath = joinPath(capDir, f.capFull);
+                m.capMissing = !QFileInfo::exists(m.capPath);
+            }
+            if (checkRef && !f.refFull.isEmpty()) {
+                m.refChecked = true;
+                m.refPath = joinPath(refDir, f.refFull);
+                m.refMissing = !QFileInfo::exists(m.refPath);
+            }
         }
-        if (checkCap && !f.capFull.isEmpty()) {
-            m.capChecked = true;
-            m.capPath = joinPath(capDir, f.capFull);
-            m.capMissing = !QFileInfo::exists(m.capPath);
-        }
-        if (checkRef && !f.refFull.isEmpty()) {
-            m.refChecked = true;
-            m.refPath = joinPath(refDir, f.refFull);
-            m.refMissing = !QFileInfo::exists(m.refPath);
-        }
-        marks.append(m);
-    }
+    };
+    // The file probes dominate; chunks of the range run on the pool side by side. The calling
+    // pool thread takes its share, so this cannot starve the pool.
+    constexpr int chunk = 4096;
+    QList<int> firsts;
+    for (int first = start; first <= end; first += chunk)
+        firsts.append(first);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), firsts,
+                              [&](int first) { markRange(first, qMin(first + chunk - 1, end)); });
     return marks;
 }
 
@@ -104,7 +117,7 @@ void FramesModel::actionOnSelectedFrames(int action)
         return;
 
     finishThreadAction();
-    m_actionGuids = m_selectedGuids;
+    m_actionGuids = m_selectedGuids.toList();
     beginThreadProgress(action, int(m_actionGuids.size()));
     m_keepRunning = true;
     startSelectionStep(action);
@@ -341,7 +354,7 @@ void FramesModel::duplicateOrMoveStep(int action, int guid)
 
 void FramesModel::runSelectionPass(int action)
 {
-    const QList<int> guids = m_selectedGuids;
+    const QList<int> guids = m_selectedGuids.toList();
     if (guids.isEmpty())
         return;
     for (const int guid : guids) {

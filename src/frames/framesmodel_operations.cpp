@@ -128,7 +128,7 @@ bool FramesModel::removeSingleFrame(int targetIndx, bool storeForUndo, bool dire
     if (targetIndx == -1 && !m_selectedGuids.isEmpty()) {
         // The item of the running delete action; a position past the list names no frame.
         t = (m_progressCurrent >= 0 && m_progressCurrent < m_selectedGuids.size())
-                ? indexOfGuid(m_selectedGuids.at(m_progressCurrent))
+                ? indexOfGuid(m_selectedGuids.toList().at(m_progressCurrent))
                 : -1;
     } else if (targetIndx == -1) {
         t = m_currentIndex;
