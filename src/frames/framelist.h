@@ -45,7 +45,7 @@ public:
     QList<QList<Frame>> shareBlocks() const;
 
 private:
-    static constexpr int blockMax = 1024; // a fuller block is split in two halves
+    static constexpr int blockMax = 256; // a fuller block is split in two halves
 
     struct Block
     {
