@@ -23,7 +23,7 @@ void SelectionList::clear()
 {
     m_order.clear();
     m_seq.clear();
-    m_list.clear();
+    m_list = QList<int>();
     m_listValid = true;
 }
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QVariantMap frameMap(const Frame &f, bool compact)
@@ -612,7 +614,11 @@ void TstFramesModelEquivalence::randomSequences()
                      qPrintable(where + "\nframe " + QString::number(k) + ": " + state(frames.at(k)) + " vs "
                                 + state(ref.frames.at(k))));
         }
-        QVERIFY2(m.selectedGuids() == ref.selected, qPrintable(where));
+        // Element by element: Qt's own operator== hands memcmp a null pointer for some empty lists.
+        const QList<int> selected = m.selectedGuids();
+        QVERIFY2(selected.size() == ref.selected.size()
+                         && std::equal(selected.begin(), selected.end(), ref.selected.begin()),
+                 qPrintable(where));
         QVERIFY2(m.allSelected() == ref.allSelected, qPrintable(where));
         QVERIFY2(m.undoRecords() == ref.undos, qPrintable(where));
         QVERIFY2(m.undoCurrent() == ref.undoCurrent, qPrintable(where));
