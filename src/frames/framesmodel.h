@@ -288,6 +288,9 @@ private:
     bool setFrameValue(int row, const QVariant &value, int role);
     // dataChanged for rows first..last, unless a reset is open.
     void notifyDataChanged(int first, int last);
+    // The maps of get(): a frame's, and the placeholder for an index past the list.
+    static QVariantMap frameMap(const Frame &f, bool compact);
+    static QVariantMap placeholderMap();
 
     // ---- framesmodel_operations.cpp helpers
     // A new frame from a frame map, with the next guid.
@@ -302,8 +305,6 @@ private:
 
     // ---- framesmodel_undo.cpp helpers
     void performUndoStep(int direction);
-    static QVariantMap frameMap(const Frame &f, bool compact);
-    static QVariantMap placeholderMap();
 
     // ---- framesmodel_actions.cpp helpers
     // The search's outcome for one frame of the searched range, applied in the GUI thread.
@@ -334,7 +335,8 @@ private:
     // The blocks are taken by value, so that the task lets go of them before it reports.
     static QList<StaticMark> computeStaticness(QList<QList<Frame>> blocks, int start, int end,
                                                QVariantMap folderMap, std::shared_ptr<std::atomic<bool>> abort);
-    // Steps run in the GUI thread; their completion is queued so the views repaint in between.
+    // Steps run in the GUI thread, several per turn of the event loop within turnBudgetMs;
+    // the completion that starts the next turn is queued, so the views repaint in between.
     void queueCompletion();
     void runQueuedCompletion(quint64 ticket);
     void stepDone();
@@ -352,7 +354,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_searchAbort;
     bool m_searchActive = false;
     QList<QPair<int, int>> m_searchRanges; // (from, to) requests the running search covers
-    QList<QPair<int, int>> m_refusedSearches; // requests refused while a search or dismiss ran
+    QList<QPair<int, int>> m_refusedSearches; // requests refused while a search ran
+    bool m_dismissAfterSearch = false; // the running dismiss pass is the search's last part
     int m_searchStart = 0;
     bool m_searchDirty = false; // a picture or mirroring changed while the search ran
     quint64 m_searchStructure = 0; // m_structureVersion at the search's launch

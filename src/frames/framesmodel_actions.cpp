@@ -168,10 +168,11 @@ void FramesModel::dismiss()
 
 void FramesModel::searchStaticness(int from, int to)
 {
-    // A request refused while a search or a dismiss pass runs is run when that ends, so the
-    // marks never stay older than the list.
-    const bool searchOrDismiss = m_currentAction == Ek::ActSearchStaticness || m_currentAction == Ek::ActDismiss;
-    if (searchOrDismiss && !m_stoppingAll)
+    // A request refused while a search (or the dismiss pass that ends it) runs is run when that
+    // ends, so the marks never stay older than the list.
+    const bool searching = m_currentAction == Ek::ActSearchStaticness
+            || (m_currentAction == Ek::ActDismiss && m_dismissAfterSearch);
+    if (searching && !m_stoppingAll)
         m_refusedSearches.append({from, to});
     if (m_currentAction != Ek::ActNoAction || !isEditable())
         return;
@@ -196,6 +197,7 @@ void FramesModel::stopAndWaitForIdle()
     m_stoppingAll = true;
     m_keepRunning = false;
     m_refusedSearches.clear();
+    m_dismissAfterSearch = false;
     while (m_currentAction != Ek::ActNoAction || taskInFlight()) {
         if (m_searchActive) {
             m_searchAbort->store(true);
@@ -513,6 +515,7 @@ void FramesModel::iterateFramesCompleted()
         finishThreadAction();
         clearSelection();
         m_keepRunning = true;
+        m_dismissAfterSearch = false;
         if (!m_refusedSearches.isEmpty() && isEditable() && !taskInFlight()) {
             m_searchRanges = m_refusedSearches;
             m_refusedSearches.clear();
@@ -531,7 +534,10 @@ void FramesModel::iterateFramesCompleted()
     case Ek::ActSearchStaticness:
         qDebug().noquote() << "Finished search staticness";
         finishThreadAction();
+        m_dismissAfterSearch = true;
         dismiss();
+        if (m_currentAction != Ek::ActDismiss)
+            m_dismissAfterSearch = false;
         break;
     default:
         // Actions without a completion of their own still end idle.

@@ -169,6 +169,7 @@ private slots:
     void staticnessSeesChangesDuringSearch_data();
     void staticnessSeesChangesDuringSearch();
     void replaceCaptureRefreshesMarks();
+    void refusedDuringDismissRunsAfter_data();
     void refusedDuringDismissRunsAfter();
     void progressTextsTranslated();
     void largeSearchSignalsInGuiThread();
@@ -536,16 +537,45 @@ void TstFramesModelActions::replaceCaptureRefreshesMarks()
     QCOMPARE(statics(fx.model), QList<int>({-1, 0, 2}));
 }
 
+void TstFramesModelActions::refusedDuringDismissRunsAfter_data()
+{
+    QTest::addColumn<bool>("afterSearch");
+    QTest::addColumn<QList<int>>("expected");
+    // Frame 1 is mirrored while the dismiss pass runs and a search is asked for.
+    QTest::newRow("the search's own dismiss pass") << true << QList<int>{-1, -1, -1};
+    QTest::newRow("a dismiss on its own") << false << QList<int>{0, 0, 0};
+}
+
 void TstFramesModelActions::refusedDuringDismissRunsAfter()
 {
+    QFETCH(bool, afterSearch);
+    QFETCH(QList<int>, expected);
+
     Fixture fx({"a", "a", "b"});
     fx.select({0});
-    fx.model.dismiss();
-    QCOMPARE(fx.model.currentAction(), int(Ek::ActDismiss));
+    bool edited = false;
+    connect(&fx.model, &FramesModel::currentActionChanged, &fx.model, [&] {
+        if (fx.model.currentAction() != Ek::ActDismiss || edited)
+            return;
+        edited = true;
+        fx.model.switchMirroredOnSingleFrame(1);
+        fx.model.searchStaticness(-1, -1);
+    });
     QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
-    fx.model.searchStaticness(-1, -1);
+    if (afterSearch) {
+        QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+        fx.model.searchStaticness(-1, -1);
+    } else {
+        fx.model.dismiss();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
-    QCOMPARE(statics(fx.model), QList<int>({0, 2, -1}));
+    QVERIFY(edited);
+    QCOMPARE(statics(fx.model), expected);
+    if (!afterSearch) {
+        // As before: the refused request is gone; the next one runs.
+        fx.model.searchStaticness(-1, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
+    }
 }
 
 void TstFramesModelActions::progressTextsTranslated()
