@@ -2,7 +2,7 @@
 
 void Frame::setGuid(int value)
 {
-    if (value > guidMax || value == guid)
+    if (value > ::guidMax || value == guid)
         return;
     guid = value;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/globalconstants.h"
+
 #include <QMetaType>
 #include <QTypeInfo>
 #include <QString>
@@ -7,9 +9,6 @@
 // One frame of the animation. File names are bare names; readers prefix the project folder.
 struct Frame
 {
-    static constexpr int guidMin = 10000000;
-    static constexpr int guidMax = 99999999;
-
     bool ingroup = false;
     int phase = 0;
     int guid = -1;

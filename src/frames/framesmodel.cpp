@@ -89,7 +89,7 @@ void FramesModel::setStartIndex(int value)
 {
     if (value == m_startIndex)
         return;
-    if (value < 0 || value > 30000) {
+    if (value < 0 || value > startIndexMax) {
         qDebug().noquote() << QStringLiteral("Wrong start index: %1").arg(value);
         return;
     }
@@ -114,7 +114,7 @@ void FramesModel::setPointedGuid(int g)
 {
     if (g == m_pointedGuid)
         return;
-    if (g < Frame::guidMin || g > Frame::guidMax) {
+    if (g < guidMin || g > guidMax) {
         qDebug().noquote() << QStringLiteral("setPointedGuid: bad guid %1").arg(g);
         return;
     }
@@ -167,7 +167,7 @@ void FramesModel::setDeletionConfirmed(bool value)
 
 void FramesModel::setDuplicateQuantity(int value)
 {
-    if (value < 1 || value > 9 || value == m_duplicateQuantity)
+    if (value < dupliQuantityMin || value > dupliQuantityMax || value == m_duplicateQuantity)
         return;
     m_duplicateQuantity = value;
     emit duplicateQuantityChanged();
@@ -230,7 +230,7 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
     const bool isBool = isType(value, QMetaType::Bool);
     const bool isString = isType(value, QMetaType::QString);
     const bool isInt = isType(value, QMetaType::Int);
-    Frame &f = m_frames[row];
+    Frame &f = m_frames.ref(row);
     bool ok = false;
     switch (role) {
     case Ek::Ingroup:
@@ -239,6 +239,8 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
         break;
     case Ek::CapFull:
         if (isString) {
+            if (m_searchActive && f.capFull != value.toString())
+                m_searchDirty = true;
             f.capFull = value.toString();
             f.gotCapImage = !f.capFull.isEmpty();
             f.capFullMissing = f.capFull.isEmpty();
@@ -284,13 +286,16 @@ bool FramesModel::setFrameValue(int row, const QVariant &rawValue, int role)
             const int v = value.toInt(&ok);
             if (!ok)
                 qDebug().noquote() << "setData: Error decoding GUID";
-            else if (v >= Frame::guidMin)
-                f.setGuid(v);
+            else if (v >= guidMin)
+                m_frames.setGuid(row, v);
         }
         break;
     case Ek::Mirrored:
-        if (isBool)
+        if (isBool) {
+            if (m_searchActive && f.mirrored != value.toBool())
+                m_searchDirty = true;
             f.mirrored = value.toBool();
+        }
         break;
     case Ek::CapFullMissing:
         if (isBool)
@@ -314,22 +319,31 @@ QHash<int, QByteArray> FramesModel::roleNames() const
 
 QVariantMap FramesModel::get(int indx, bool compact) const
 {
-    QVariantMap map;
     if (!m_loaded || m_frames.isEmpty())
-        return map;
-    if (indx < 0 || indx >= m_frames.size()) {
-        map.insert(QStringLiteral("capFull"), QString());
-        map.insert(QStringLiteral("capTumb"), QString());
-        map.insert(QStringLiteral("refFull"), QString());
-        map.insert(QStringLiteral("refTumb"), QString());
-        map.insert(QStringLiteral("guid"), -1);
-        map.insert(QStringLiteral("mirrored"), false);
-        map.insert(QStringLiteral("phase"), -1);
-        map.insert(QStringLiteral("ingroup"), false);
-        map.insert(QStringLiteral("static"), -1);
-        return map;
-    }
-    const Frame &f = m_frames.at(indx);
+        return QVariantMap();
+    if (indx < 0 || indx >= m_frames.size())
+        return placeholderMap();
+    return frameMap(m_frames.at(indx), compact);
+}
+
+QVariantMap FramesModel::placeholderMap()
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("capFull"), QString());
+    map.insert(QStringLiteral("capTumb"), QString());
+    map.insert(QStringLiteral("refFull"), QString());
+    map.insert(QStringLiteral("refTumb"), QString());
+    map.insert(QStringLiteral("guid"), -1);
+    map.insert(QStringLiteral("mirrored"), false);
+    map.insert(QStringLiteral("phase"), -1);
+    map.insert(QStringLiteral("ingroup"), false);
+    map.insert(QStringLiteral("static"), -1);
+    return map;
+}
+
+QVariantMap FramesModel::frameMap(const Frame &f, bool compact)
+{
+    QVariantMap map;
     map.insert(QStringLiteral("gotCapImage"), f.gotCapImage);
     map.insert(QStringLiteral("gotRefImage"), f.gotRefImage);
     map.insert(QStringLiteral("capFull"), f.capFull);
@@ -486,10 +500,9 @@ bool FramesModel::checkIndex(int index, bool report) const
 int FramesModel::indexOfGuid(int guid) const
 {
     // Only a valid guid can name a frame; anything else finds nothing.
-    if (guid < Frame::guidMin || guid > Frame::guidMax)
+    if (guid < guidMin || guid > guidMax)
         return -1;
-    m_guidProbe.setGuid(guid);
-    return int(m_frames.indexOf(m_guidProbe));
+    return m_frames.indexOfGuid(guid);
 }
 
 bool FramesModel::isEditable() const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/framelist.h"
+#include "frames/selectionlist.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QList>
@@ -150,10 +153,11 @@ public:
     void clearCurrentImages();
     void clearSelection();
     QHash<int, QByteArray> roleNamesHash() const { return m_roleNames; }
-    const QList<Frame> &frames() const { return m_frames; }
+    // A copy of the rows (implicitly shared, kept until the next change).
+    QList<Frame> frames() const { return m_frames.toList(); }
     QVariantMap folderMap() const { return m_folderMap; }
     void setFolderMap(const QVariantMap &map) { m_folderMap = map; }
-    QList<int> selectedGuids() const { return m_selectedGuids; }
+    QList<int> selectedGuids() const { return m_selectedGuids.toList(); }
     // Brackets changes made without row signals; nested calls open one reset only.
     void beginReset() { beginResetOnce(); }
     void endReset() { endResetOnce(); }
@@ -181,7 +185,8 @@ public:
     Q_INVOKABLE void undo();
     Q_INVOKABLE void redo();
     void storeUndoRecord(int half, int action, int index, int moveIndex);
-    QList<QVariantMap> undoRecords() const { return m_undos; }
+    // The history as frame maps keyed "undo" and "redo", oldest first.
+    QList<QVariantMap> undoRecords() const;
 
     // ---- framesmodel_actions.cpp
     Q_INVOKABLE void actionOnSelectedFrames(int action);
@@ -283,10 +288,14 @@ private:
     bool setFrameValue(int row, const QVariant &value, int role);
     // dataChanged for rows first..last, unless a reset is open.
     void notifyDataChanged(int first, int last);
+    // The maps of get(): a frame's, and the placeholder for an index past the list.
+    static QVariantMap frameMap(const Frame &f, bool compact);
+    static QVariantMap placeholderMap();
 
     // ---- framesmodel_operations.cpp helpers
     // A new frame from a frame map, with the next guid.
     Frame frameFromMap(const QVariantMap &map);
+    Frame duplicateOf(const Frame &source);
     // The only places that change the rows; inside an open reset they send no row signals.
     // insertFrameRows answers whether it sent them.
     bool insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows);
@@ -298,15 +307,6 @@ private:
     void performUndoStep(int direction);
 
     // ---- framesmodel_actions.cpp helpers
-    // One frame of the staticness search's input, copied in the GUI thread.
-    struct StaticInput
-    {
-        int guid = -1;
-        bool gotCapImage = false;
-        bool mirrored = false;
-        QString capFull;
-        QString refFull;
-    };
     // The search's outcome for one frame of the searched range, applied in the GUI thread.
     struct StaticMark
     {
@@ -316,6 +316,7 @@ private:
         bool capMissing = false;
         bool refChecked = false;
         bool refMissing = false;
+        QString refFull; // the reference picture the mark was made for
         QString capPath;
         QString refPath;
     };
@@ -329,39 +330,49 @@ private:
     void runSelectionPass(int action);
     void launchStaticnessSearch();
     void staticnessSearchFinished();
-    bool searchedListChanged() const;
     void applyStaticMarks(const QList<StaticMark> &marks);
     // Runs on the pool over its own copies; touches nothing of the model.
-    static QList<StaticMark> computeStaticness(const QList<StaticInput> &frames, int start, int end,
-                                               const QVariantMap &folderMap,
-                                               const std::shared_ptr<std::atomic<bool>> &abort);
-    // Steps run in the GUI thread; their completion is queued so the views repaint in between.
+    // The blocks are taken by value, so that the task lets go of them before it reports.
+    static QList<StaticMark> computeStaticness(QList<QList<Frame>> blocks, int start, int end,
+                                               QVariantMap folderMap, std::shared_ptr<std::atomic<bool>> abort);
+    // Steps run in the GUI thread, several per turn of the event loop within turnBudgetMs;
+    // the completion that starts the next turn is queued, so the views repaint in between.
     void queueCompletion();
     void runQueuedCompletion(quint64 ticket);
+    void stepDone();
+
+    static constexpr int turnBudgetMs = 4; // steps of a chained action per turn of the event loop
+    QElapsedTimer m_turnClock;
+    bool m_inTurn = false;
+    bool m_completionDue = false; // the next completion runs in the current turn
 
     QList<int> m_actionGuids; // the selection as the running chained action found it
     quint64 m_pendingCompletion = 0; // ticket of the queued completion, 0 when none
     quint64 m_lastCompletionTicket = 0;
     bool m_stoppingAll = false;
     QFutureWatcher<QList<StaticMark>> m_searchWatcher;
-    QList<StaticInput> m_searchInput; // shared read-only with the pool task
     std::shared_ptr<std::atomic<bool>> m_searchAbort;
     bool m_searchActive = false;
-    int m_searchFrom = -1;
-    int m_searchTo = -1;
+    QList<QPair<int, int>> m_searchRanges; // (from, to) requests the running search covers
+    QList<QPair<int, int>> m_refusedSearches; // requests refused while a search ran
+    bool m_dismissAfterSearch = false; // the running dismiss pass is the search's last part
     int m_searchStart = 0;
-    int m_searchReruns = 0;
+    bool m_searchDirty = false; // a picture or mirroring changed while the search ran
+    quint64 m_searchStructure = 0; // m_structureVersion at the search's launch
+    quint64 m_structureVersion = 0; // grows with every insertion, removal and move of rows
 
     // ---- framesmodel_playback.cpp helpers
     void initTiming();
     void recalcInterval();
+    int playStart() const;
+    int playEnd() const;
 
     // The loop's rewind is done by the tick after the one that reached the range bound.
     bool m_rewindPending = false;
 
     // ---- state
-    QList<Frame> m_frames;
-    QList<int> m_selectedGuids; // newest first
+    FrameList m_frames;
+    SelectionList m_selectedGuids; // newest first
     QVariantMap m_folderMap;
     QHash<int, QByteArray> m_roleNames;
 
@@ -400,11 +411,27 @@ private:
     int m_duplicateQuantity = 1;
     bool m_autoMaximizeRange = true;
 
-    int m_nextGuid = Frame::guidMin;
-    mutable Frame m_guidProbe;
+    int m_nextGuid = guidMin;
     std::atomic<bool> m_keepRunning{true};
 
-    QList<QVariantMap> m_undos;
+    // One half of an undo record: the frame's fields when it was recorded. The frame map of the
+    // record is made from it when the record is read or replayed.
+    struct UndoHalf
+    {
+        Frame frame;
+        bool placeholder = false; // the index named no frame: the map of get() past the list
+        int frameIndex = 0;
+        int moveIndex = -1;
+        int action = 0;
+    };
+    struct UndoRecord
+    {
+        UndoHalf undo;
+        bool hasRedo = false;
+        UndoHalf redo;
+    };
+    QVariantMap undoHalfMap(const UndoHalf &half) const;
+    QList<UndoRecord> m_undos;
     int m_undoCurrent = 0;
     int m_lastUndoIndex = 0;
 

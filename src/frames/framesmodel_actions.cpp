@@ -9,10 +9,9 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-namespace {
+#include <climits>
 
-// A list that keeps changing while it is searched is searched at most this many extra times.
-constexpr int maxSearchReruns = 3;
+namespace {
 
 bool isChainedAction(int action)
 {
@@ -34,16 +33,19 @@ QString progressText(int action)
     }
 }
 
+// QDir(folder).filePath(name) without building a QDir per frame.
 QString joinPath(const QString &folder, const QString &name)
 {
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    if (folder.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace
 
-QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<StaticInput> &frames, int start,
-                                                             int end, const QVariantMap &folderMap,
-                                                             const std::shared_ptr<std::atomic<bool>> &abort)
+QList<FramesModel::StaticMark> FramesModel::computeStaticness(QList<QList<Frame>> blocks, int start, int end,
+                                                             QVariantMap folderMap,
+                                                             std::shared_ptr<std::atomic<bool>> abort)
 {
     const auto capFolder = folderMap.constFind(QStringLiteral("capFull"));
     const auto refFolder = folderMap.constFind(QStringLiteral("refFull"));
@@ -52,38 +54,55 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(const QList<Static
     const QString capDir = checkCap ? capFolder.value().toString() : QString();
     const QString refDir = checkRef ? refFolder.value().toString() : QString();
 
+    std::vector<const Frame *> frames;
+    for (const QList<Frame> &block : std::as_const(blocks)) {
+        for (const Frame &f : block)
+            frames.push_back(&f);
+    }
+
     QList<StaticMark> marks;
     const int count = int(frames.size());
     end = qMin(end, count - 1);
     if (start > end)
         return marks;
-    marks.reserve(end - start + 1);
+    marks.resize(end - start + 1);
+    StaticMark *out = marks.data();
     const auto same = [&frames](int a, int b) {
-        return frames.at(a).capFull == frames.at(b).capFull && frames.at(a).mirrored == frames.at(b).mirrored;
+        return frames[a]->capFull == frames[b]->capFull && frames[a]->mirrored == frames[b]->mirrored;
     };
-    for (int i = start; i <= end; ++i) {
-        if (abort->load(std::memory_order_relaxed))
-            break;
-        const StaticInput &f = frames.at(i);
-        StaticMark m;
-        m.guid = f.guid;
-        if (f.gotCapImage) {
-            const bool p = i > 0 && same(i, i - 1);
-            const bool n = i < count - 1 && same(i, i + 1);
-            m.staticState = p ? (n ? 1 : 2) : (n ? 0 : -1);
+    const auto markRange = [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            if (abort->load(std::memory_order_relaxed))
+                return;
+            const Frame &f = *frames[i];
+            StaticMark &m = out[i - start];
+            m.guid = f.guid;
+            m.refFull = f.refFull;
+            if (f.gotCapImage) {
+                const bool p = i > 0 && same(i, i - 1);
+                const bool n = i < count - 1 && same(i, i + 1);
+                m.staticState = p ? (n ? 1 : 2) : (n ? 0 : -1);
+            }
+            if (checkCap && !f.capFull.isEmpty()) {
+                m.capChecked = true;
+                m.capPath = joinPath(capDir, f.capFull);
+                m.capMissing = !QFileInfo::exists(m.capPath);
+            }
+            if (checkRef && !f.refFull.isEmpty()) {
+                m.refChecked = true;
+                m.refPath = joinPath(refDir, f.refFull);
+                m.refMissing = !QFileInfo::exists(m.refPath);
+            }
         }
-        if (checkCap && !f.capFull.isEmpty()) {
-            m.capChecked = true;
-            m.capPath = joinPath(capDir, f.capFull);
-            m.capMissing = !QFileInfo::exists(m.capPath);
-        }
-        if (checkRef && !f.refFull.isEmpty()) {
-            m.refChecked = true;
-            m.refPath = joinPath(refDir, f.refFull);
-            m.refMissing = !QFileInfo::exists(m.refPath);
-        }
-        marks.append(m);
-    }
+    };
+    // The file probes dominate; chunks of the range run on the pool side by side. The calling
+    // pool thread takes its share, so this cannot starve the pool.
+    constexpr int chunk = 4096;
+    QList<int> firsts;
+    for (int first = start; first <= end; first += chunk)
+        firsts.append(first);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), firsts,
+                              [&](int first) { markRange(first, qMin(first + chunk - 1, end)); });
     return marks;
 }
 
@@ -98,7 +117,7 @@ void FramesModel::actionOnSelectedFrames(int action)
         return;
 
     finishThreadAction();
-    m_actionGuids = m_selectedGuids;
+    m_actionGuids = m_selectedGuids.toList();
     beginThreadProgress(action, int(m_actionGuids.size()));
     m_keepRunning = true;
     startSelectionStep(action);
@@ -149,6 +168,12 @@ void FramesModel::dismiss()
 
 void FramesModel::searchStaticness(int from, int to)
 {
+    // A request refused while a search (or the dismiss pass that ends it) runs is run when that
+    // ends, so the marks never stay older than the list.
+    const bool searching = m_currentAction == Ek::ActSearchStaticness
+            || (m_currentAction == Ek::ActDismiss && m_dismissAfterSearch);
+    if (searching && !m_stoppingAll)
+        m_refusedSearches.append({from, to});
     if (m_currentAction != Ek::ActNoAction || !isEditable())
         return;
     startThreadAction(Ek::ActSearchStaticness, 2, from, to);
@@ -171,6 +196,8 @@ void FramesModel::stopAndWaitForIdle()
 {
     m_stoppingAll = true;
     m_keepRunning = false;
+    m_refusedSearches.clear();
+    m_dismissAfterSearch = false;
     while (m_currentAction != Ek::ActNoAction || taskInFlight()) {
         if (m_searchActive) {
             m_searchAbort->store(true);
@@ -178,6 +205,9 @@ void FramesModel::stopAndWaitForIdle()
             staticnessSearchFinished();
         } else if (m_pendingCompletion != 0) {
             runQueuedCompletion(m_pendingCompletion);
+        } else if (m_completionDue) {
+            m_completionDue = false;
+            iterateFramesCompleted();
         } else {
             // Nothing left that could end the action.
             finishThreadAction();
@@ -189,7 +219,7 @@ void FramesModel::stopAndWaitForIdle()
 
 bool FramesModel::taskInFlight() const
 {
-    return m_searchActive || m_pendingCompletion != 0;
+    return m_searchActive || m_pendingCompletion != 0 || m_completionDue;
 }
 
 // ---- state
@@ -241,9 +271,7 @@ void FramesModel::startThreadAction(int action, int scope, int from, int to)
         break;
     case 2:
         if (action == Ek::ActSearchStaticness) {
-            m_searchFrom = from;
-            m_searchTo = to;
-            m_searchReruns = 0;
+            m_searchRanges = {{from, to}};
             launchStaticnessSearch();
             return;
         }
@@ -270,7 +298,30 @@ void FramesModel::runQueuedCompletion(quint64 ticket)
     if (ticket != m_pendingCompletion)
         return;
     m_pendingCompletion = 0;
+    const bool outer = !m_inTurn;
+    if (outer) {
+        m_inTurn = true;
+        m_turnClock.start();
+    }
     iterateFramesCompleted();
+    while (outer && m_completionDue) {
+        m_completionDue = false;
+        iterateFramesCompleted();
+    }
+    if (outer)
+        m_inTurn = false;
+}
+
+void FramesModel::stepDone()
+{
+    // Steps follow each other within one turn of the event loop until its time budget is
+    // spent; then the next turn goes on, so the views repaint and a stop from the user lands
+    // between two steps.
+    if (m_inTurn && m_turnClock.elapsed() < turnBudgetMs) {
+        m_completionDue = true;
+        return;
+    }
+    queueCompletion();
 }
 
 void FramesModel::startSelectionStep(int action)
@@ -285,7 +336,7 @@ void FramesModel::startSelectionStep(int action)
     } else {
         duplicateOrMoveStep(action, guid);
     }
-    queueCompletion();
+    stepDone();
 }
 
 void FramesModel::duplicateOrMoveStep(int action, int guid)
@@ -305,17 +356,11 @@ void FramesModel::duplicateOrMoveStep(int action, int guid)
 
 void FramesModel::runSelectionPass(int action)
 {
-    const QList<int> guids = m_selectedGuids;
+    const QList<int> guids = m_selectedGuids.toList();
     if (guids.isEmpty())
         return;
-    // The passes do not move frames, so one lookup table serves the whole pass.
-    QHash<int, int> rows;
-    rows.reserve(m_frames.size());
-    for (int k = 0; k < m_frames.size(); ++k)
-        rows.insert(m_frames.at(k).guid, k);
-
     for (const int guid : guids) {
-        const int i = rows.value(guid, -1);
+        const int i = indexOfGuid(guid);
         switch (action) {
         case Ek::ActSetMirrored:
             switchMirroredOnSingleFrame(i, false);
@@ -349,33 +394,28 @@ void FramesModel::runSelectionPass(int action)
 
 void FramesModel::launchStaticnessSearch()
 {
-    const int start = m_searchTo <= m_searchFrom ? 0 : qMax(m_searchFrom, 0);
-    const int end = start >= m_searchTo ? last() : qMin(last(), m_searchTo);
+    // Several requests (a rerun) search the span that covers all of them.
+    int start = INT_MAX;
+    int end = -1;
+    for (const auto &range : std::as_const(m_searchRanges)) {
+        const int from = range.first;
+        const int to = range.second;
+        const int s = to <= from ? 0 : qMax(from, 0);
+        start = qMin(start, s);
+        end = qMax(end, s >= to ? last() : qMin(last(), to));
+    }
 
-    QList<StaticInput> input;
-    input.reserve(m_frames.size());
-    for (const Frame &f : std::as_const(m_frames))
-        input.append({f.guid, f.gotCapImage, f.mirrored, f.capFull, f.refFull});
-    m_searchInput = input;
     m_searchStart = start;
+    m_searchDirty = false;
+    m_searchStructure = m_structureVersion;
 
     m_searchAbort = std::make_shared<std::atomic<bool>>(m_stoppingAll);
     m_searchActive = true;
     connect(&m_searchWatcher, &QFutureWatcherBase::finished, this, &FramesModel::staticnessSearchFinished,
             Qt::UniqueConnection);
     m_searchWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &FramesModel::computeStaticness,
-                                                input, start, end, m_folderMap, m_searchAbort));
-}
-
-bool FramesModel::searchedListChanged() const
-{
-    if (m_searchInput.size() != m_frames.size())
-        return true;
-    for (qsizetype k = 0; k < m_frames.size(); ++k) {
-        if (m_searchInput.at(k).guid != m_frames.at(k).guid)
-            return true;
-    }
-    return false;
+                                                m_frames.shareBlocks(), start, end, m_folderMap,
+                                                m_searchAbort));
 }
 
 void FramesModel::staticnessSearchFinished()
@@ -385,51 +425,63 @@ void FramesModel::staticnessSearchFinished()
         return;
     const bool aborted = m_searchAbort->load();
     if (!aborted) {
-        if (searchedListChanged() && m_searchReruns < maxSearchReruns) {
-            ++m_searchReruns;
+        // A picture or mirroring that changed, or a request refused meanwhile: search again.
+        if (m_searchDirty || !m_refusedSearches.isEmpty()) {
+            m_searchRanges += m_refusedSearches;
+            m_refusedSearches.clear();
             launchStaticnessSearch();
             return;
         }
         applyStaticMarks(m_searchWatcher.future().result());
     }
     m_searchActive = false;
-    m_searchInput.clear();
     m_searchAbort.reset();
     iterateFramesCompleted();
 }
 
 void FramesModel::applyStaticMarks(const QList<StaticMark> &marks)
 {
-    // Results go to the frames by guid; a frame whose picture changed meanwhile keeps its marks.
-    const bool moved = searchedListChanged();
-    QHash<int, int> rows;
-    if (moved) {
-        rows.reserve(m_frames.size());
-        for (int k = 0; k < m_frames.size(); ++k)
-            rows.insert(m_frames.at(k).guid, k);
-    }
+    // Frames moved, came or went meanwhile: the marks follow their frames by guid, as if the
+    // search had ended before those edits.
+    const bool moved = m_searchStructure != m_structureVersion;
+    // The marks are written straight into the frames; the views learn of each run of changed
+    // rows with one dataChanged().
+    int runFirst = -1;
+    int runLast = -1;
+    const auto flush = [&] {
+        if (runFirst >= 0)
+            notifyDataChanged(runFirst, runLast);
+        runFirst = runLast = -1;
+    };
     for (qsizetype k = 0; k < marks.size(); ++k) {
         const StaticMark &m = marks.at(k);
-        const StaticInput &was = m_searchInput.at(m_searchStart + k);
-        const int i = moved ? rows.value(m.guid, -1) : int(m_searchStart + k);
-        if (i < 0)
+        const int i = moved ? indexOfGuid(m.guid) : int(m_searchStart + k);
+        if (i < 0 || i >= m_frames.size())
             continue;
-        const Frame &f = m_frames.at(i);
-        if (f.capFull != was.capFull || f.mirrored != was.mirrored)
+        const Frame &now = m_frames.at(i);
+        // A reference picture replaced meanwhile keeps the mark its replacement gave it.
+        const bool refMark = m.refChecked && now.refFull == m.refFull;
+        if (m.capChecked && m.capMissing)
+            qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
+        if (refMark && m.refMissing)
+            qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
+        const bool differs = now.staticState != m.staticState || (m.capChecked && now.capFullMissing != m.capMissing)
+                || (refMark && now.refFullMissing != m.refMissing);
+        if (!differs)
             continue;
-        const QModelIndex row = index(i);
-        setData(row, m.staticState, Ek::StaticState);
-        if (m.capChecked) {
-            if (m.capMissing)
-                qDebug().noquote() << QStringLiteral("Missing Captured: %1").arg(m.capPath);
-            setData(row, m.capMissing, Ek::CapFullMissing);
+        Frame &f = m_frames.ref(i);
+        f.staticState = m.staticState;
+        if (m.capChecked)
+            f.capFullMissing = m.capMissing;
+        if (refMark)
+            f.refFullMissing = m.refMissing;
+        if (i != runLast + 1 || runFirst < 0) {
+            flush();
+            runFirst = i;
         }
-        if (m.refChecked && f.refFull == was.refFull) {
-            if (m.refMissing)
-                qDebug().noquote() << QStringLiteral("Missing Reference: %1").arg(m.refPath);
-            setData(row, m.refMissing, Ek::RefFullMissing);
-        }
+        runLast = i;
     }
+    flush();
 }
 
 // ---- completion (GUI thread)
@@ -463,6 +515,14 @@ void FramesModel::iterateFramesCompleted()
         finishThreadAction();
         clearSelection();
         m_keepRunning = true;
+        m_dismissAfterSearch = false;
+        if (!m_refusedSearches.isEmpty() && isEditable() && !taskInFlight()) {
+            m_searchRanges = m_refusedSearches;
+            m_refusedSearches.clear();
+            m_keepRunning = true;
+            setRunningAction(Ek::ActSearchStaticness);
+            launchStaticnessSearch();
+        }
         break;
     case Ek::ActClearCaptured:
     case Ek::ActClearReference:
@@ -474,7 +534,10 @@ void FramesModel::iterateFramesCompleted()
     case Ek::ActSearchStaticness:
         qDebug().noquote() << "Finished search staticness";
         finishThreadAction();
+        m_dismissAfterSearch = true;
         dismiss();
+        if (m_currentAction != Ek::ActDismiss)
+            m_dismissAfterSearch = false;
         break;
     default:
         // Actions without a completion of their own still end idle.

@@ -25,13 +25,34 @@ Frame FramesModel::frameFromMap(const QVariantMap &map)
     return f;
 }
 
+// The frame appendFrame() makes from the compact map of `source`: new guid, the pictures and
+// mirroring, phase and static 0, not selected.
+Frame FramesModel::duplicateOf(const Frame &source)
+{
+    Frame f;
+    f.setGuid(m_nextGuid);
+    ++m_nextGuid;
+    f.capTumb = source.capTumb;
+    f.capFull = source.capFull;
+    f.gotCapImage = !f.capFull.isEmpty();
+    f.capFullMissing = f.capFull.isEmpty();
+    f.refTumb = source.refTumb;
+    f.refFull = source.refFull;
+    f.gotRefImage = !f.refFull.isEmpty();
+    f.refFullMissing = f.refFull.isEmpty();
+    f.mirrored = source.mirrored;
+    f.staticState = 0;
+    f.phase = 0;
+    return f;
+}
+
 bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows)
 {
+    ++m_structureVersion;
     const bool signalRows = notifyRows && !m_resetOpen && !frames.isEmpty();
     if (signalRows)
         beginInsertRows(QModelIndex(), position, position + int(frames.size()) - 1);
-    for (qsizetype k = 0; k < frames.size(); ++k)
-        m_frames.insert(position + k, frames.at(k));
+    m_frames.insert(position, frames);
     if (signalRows)
         endInsertRows();
     return signalRows;
@@ -39,6 +60,7 @@ bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool
 
 void FramesModel::removeFrameRows(int first, int last)
 {
+    ++m_structureVersion;
     if (m_resetOpen) {
         // The open reset tells the views; the count still has to be announced.
         m_frames.remove(first, last - first + 1);
@@ -52,6 +74,7 @@ void FramesModel::removeFrameRows(int first, int last)
 
 void FramesModel::moveFrameRow(int from, int to)
 {
+    ++m_structureVersion;
     if (m_resetOpen) {
         m_frames.move(from, to);
         return;
@@ -79,9 +102,9 @@ void FramesModel::appendFrame(QVariantMap frame, bool captured, int insertIndex,
                               bool storeModifyUndo, bool awareModel)
 {
     Q_UNUSED(storeModifyUndo)
-    int p = (insertIndex >= 0 && storeForUndo) ? insertIndex + 1 : insertIndex;
-    if (!checkIndex(p, false))
-        p = int(m_frames.size());
+    // Any index past the list appends; computed without int overflow for INT_MAX from QML.
+    const qint64 wanted = (insertIndex >= 0 && storeForUndo) ? qint64(insertIndex) + 1 : insertIndex;
+    const int p = (wanted >= 0 && wanted < m_frames.size()) ? int(wanted) : int(m_frames.size());
 
     insertFrameRows(p, {frameFromMap(frame)}, awareModel);
     notifyDataChanged(p, p);
@@ -105,7 +128,7 @@ bool FramesModel::removeSingleFrame(int targetIndx, bool storeForUndo, bool dire
     if (targetIndx == -1 && !m_selectedGuids.isEmpty()) {
         // The item of the running delete action; a position past the list names no frame.
         t = (m_progressCurrent >= 0 && m_progressCurrent < m_selectedGuids.size())
-                ? indexOfGuid(m_selectedGuids.at(m_progressCurrent))
+                ? indexOfGuid(m_selectedGuids.toList().at(m_progressCurrent))
                 : -1;
     } else if (targetIndx == -1) {
         t = m_currentIndex;
@@ -153,13 +176,13 @@ void FramesModel::duplicateSingleFrame(int from, int insAfterIndex, bool directC
         return;
     if (!checkIndex(from))
         return;
-    const QVariantMap map = get(from, true);
+    const Frame source = m_frames.at(from);
     const int q = checkIndex(insAfterIndex) ? insAfterIndex : from;
 
     // Each copy goes right after q, so the last one made ends first.
     QList<Frame> copies;
     for (int k = 0; k < m_duplicateQuantity; ++k)
-        copies.prepend(frameFromMap(map));
+        copies.prepend(duplicateOf(source));
     if (!insertFrameRows(q + 1, copies, true))
         emit countChanged(QModelIndex(), q + 1, q + int(copies.size()));
     if (m_autoMaximizeRange) {
@@ -195,6 +218,7 @@ void FramesModel::modifyFrame(QVariantMap macciB, int modifyIndex, bool saveForU
     const bool record = saveForUndo && m_loaded;
     if (record)
         storeUndoRecord(0, Ek::ActionModify, modifyIndex, -1);
+    const QString capturedBefore = m_frames.at(modifyIndex).capFull;
 
     struct Field
     {
@@ -226,6 +250,9 @@ void FramesModel::modifyFrame(QVariantMap macciB, int modifyIndex, bool saveForU
         setCurrentImages();
     if (record)
         storeUndoRecord(1, Ek::ActionModify, modifyIndex, -1);
+    // A replace capture sends no timelineChanged(), so the timeline does not search after it.
+    if (record && m_frames.at(modifyIndex).capFull != capturedBefore)
+        searchStaticness(-1, -1);
 }
 
 void FramesModel::clear()
@@ -235,7 +262,7 @@ void FramesModel::clear()
         return;
     }
     if (!m_frames.isEmpty()) {
-        m_nextGuid = Frame::guidMin;
+        m_nextGuid = guidMin;
         removeFrameRows(0, int(m_frames.size()) - 1);
         emit changed();
     }

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 
 void FramesModel::initTiming()
@@ -69,8 +70,9 @@ void FramesModel::setFlipFlopDuartion(double value)
 
 void FramesModel::calcTimelineRangeSize()
 {
-    const int d = qAbs(m_timelineRangeEnd - m_timelineRangeStart);
-    m_timelineRangeSize = d == 0 ? 0 : d + 1;
+    // The setters store any value, so the difference is taken without int overflow.
+    const qint64 d = qAbs(qint64(m_timelineRangeEnd) - qint64(m_timelineRangeStart));
+    m_timelineRangeSize = d == 0 ? 0 : int(qMin<qint64>(d + 1, INT_MAX));
     emit timelineRangeSizeChanged();
 }
 
@@ -82,6 +84,18 @@ void FramesModel::updateDuration()
     emit durationChanged();
     if (m_timelineRangeSize > 0)
         recalcInterval();
+}
+
+// The play range as playback uses it: the stored range kept within the frame list, so that
+// no index outside the list is ever shown. The stored values themselves stay as set.
+int FramesModel::playStart() const
+{
+    return qBound(0, m_timelineRangeStart, qMax(int(m_frames.size()) - 1, 0));
+}
+
+int FramesModel::playEnd() const
+{
+    return qBound(0, m_timelineRangeEnd, qMax(int(m_frames.size()) - 1, 0));
 }
 
 void FramesModel::play()
@@ -101,7 +115,7 @@ void FramesModel::play()
         return;
     }
     m_rewindPending = false;
-    if (m_currentIndex >= m_timelineRangeEnd || m_currentIndex <= m_timelineRangeStart)
+    if (m_currentIndex >= playEnd() || m_currentIndex <= playStart())
         rewind();
     m_paused = false;
     m_playing = true;
@@ -134,7 +148,9 @@ void FramesModel::moveIndex()
         stop();
         return;
     }
-    if (m_currentIndex < m_timelineRangeStart || m_currentIndex > m_timelineRangeEnd) {
+    const int start = playStart();
+    const int end = playEnd();
+    if (m_currentIndex < start || m_currentIndex > end) {
         stop();
         return;
     }
@@ -147,15 +163,17 @@ void FramesModel::moveIndex()
     }
 
     int next = m_currentIndex;
-    int bound = -1;
+    bool bounded = true;
+    int bound = end;
     if (m_playDirection == Ek::Forward) {
         next = m_currentIndex + 1;
-        bound = m_timelineRangeEnd;
     } else if (m_playDirection == Ek::Backward) {
         next = m_currentIndex - 1;
-        bound = m_timelineRangeStart;
+        bound = start;
+    } else {
+        bounded = false;
     }
-    if (bound != -1 && (next < m_timelineRangeStart || next > m_timelineRangeEnd)) {
+    if (bounded && (next < start || next > end)) {
         // Already at the bound (a one-frame range, or the range moved): never leave the range.
         if (!m_loop) {
             stop();
@@ -171,7 +189,7 @@ void FramesModel::moveIndex()
     m_currentIndex = next;
     emit currentIndexChanged();
     ++m_stepsCounted;
-    if (bound == -1 || m_currentIndex != bound)
+    if (!bounded || m_currentIndex != bound)
         return;
 
     if (!m_loop)
@@ -185,9 +203,9 @@ void FramesModel::moveIndex()
 void FramesModel::rewind()
 {
     if (m_playDirection == Ek::Forward)
-        m_currentIndex = m_timelineRangeStart;
+        m_currentIndex = playStart();
     else if (m_playDirection == Ek::Backward)
-        m_currentIndex = m_timelineRangeEnd;
+        m_currentIndex = playEnd();
     else
         return;
     emit currentIndexChanged();

@@ -1,28 +1,24 @@
 #include "frames/framesmodel.h"
 
 #include "shell/ek.h"
+#include "shell/globalconstants.h"
 
 #include <QDebug>
 
-namespace {
-
-constexpr int maxUndoRecords = 30;
-const QString undoKey = QStringLiteral("undo");
-const QString redoKey = QStringLiteral("redo");
-
-} // namespace
-
 void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex)
 {
-    QVariantMap m = get(index, false);
-    if (!m.contains(QStringLiteral("guid"))) {
+    // get() gives no map (so no guid) for an empty or unloaded list.
+    if (!m_loaded || m_frames.isEmpty()) {
         qDebug().noquote() << QStringLiteral("Error. Frame has no guid. Current action = %1").arg(m_currentAction);
         return;
     }
-    m.insert(QStringLiteral("frameIndex"), index);
-    m.insert(QStringLiteral("moveIndex"), moveIndex);
-    m.insert(QStringLiteral("undoAction"), action);
-    m.insert(QStringLiteral("ingroup"), false);
+    UndoHalf h;
+    h.placeholder = !checkIndex(index, false);
+    if (!h.placeholder)
+        h.frame = m_frames.at(index);
+    h.frameIndex = index;
+    h.moveIndex = moveIndex;
+    h.action = action;
 
     if (half == 0) {
         // A new edit drops the records that were undone.
@@ -35,16 +31,41 @@ void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex
         if (dropped)
             emit undoCountChanged();
 
-        m_undos.append(QVariantMap{{undoKey, m}});
-        if (m_undos.size() > maxUndoRecords)
+        m_undos.append(UndoRecord{h, false, UndoHalf()});
+        if (m_undos.size() > undoRecordsMax)
             m_undos.removeFirst();
         emit undoCountChanged();
         m_undoCurrent = qMax(m_lastUndoIndex, 0);
         emit undoCurrentChanged();
     } else if (half == 1) {
-        if (!m_undos.isEmpty())
-            m_undos.last().insert(redoKey, m);
+        if (!m_undos.isEmpty()) {
+            m_undos.last().redo = h;
+            m_undos.last().hasRedo = true;
+        }
     }
+}
+
+QVariantMap FramesModel::undoHalfMap(const UndoHalf &half) const
+{
+    QVariantMap m = half.placeholder ? placeholderMap() : frameMap(half.frame, false);
+    m.insert(QStringLiteral("frameIndex"), half.frameIndex);
+    m.insert(QStringLiteral("moveIndex"), half.moveIndex);
+    m.insert(QStringLiteral("undoAction"), half.action);
+    m.insert(QStringLiteral("ingroup"), false);
+    return m;
+}
+
+QList<QVariantMap> FramesModel::undoRecords() const
+{
+    QList<QVariantMap> records;
+    records.reserve(m_undos.size());
+    for (const UndoRecord &r : m_undos) {
+        QVariantMap record{{undoKey, undoHalfMap(r.undo)}};
+        if (r.hasRedo)
+            record.insert(redoKey, undoHalfMap(r.redo));
+        records.append(record);
+    }
+    return records;
 }
 
 void FramesModel::undo()
@@ -78,12 +99,10 @@ void FramesModel::performUndoStep(int direction)
                                       .arg(direction);
         return;
     }
-    const QVariantMap &record = m_undos.at(m_undoCurrent);
-    const QString &key = direction == 0 ? undoKey : redoKey;
-    if (!record.contains(key))
+    const UndoRecord &record = m_undos.at(m_undoCurrent);
+    if (direction == 1 && !record.hasRedo)
         return;
-
-    const QVariantMap map = record.value(key).toMap();
+    const QVariantMap map = undoHalfMap(direction == 0 ? record.undo : record.redo);
     if (!map.contains(QStringLiteral("undoAction"))) {
         qDebug().noquote() << "Error: Undo object has no undo type";
         return;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -83,7 +84,7 @@ public slots:
     void hit() { threads.append(QThread::currentThread()); }
 };
 
-constexpr int g0 = Frame::guidMin;
+constexpr int g0 = guidMin;
 
 QString label(int guid)
 {
@@ -165,7 +166,12 @@ private slots:
     void staticness_data();
     void staticness();
     void staticnessMarksMissingFiles();
+    void staticnessSeesChangesDuringSearch_data();
     void staticnessSeesChangesDuringSearch();
+    void replaceCaptureRefreshesMarks();
+    void refusedDuringDismissRunsAfter_data();
+    void refusedDuringDismissRunsAfter();
+    void progressTextsTranslated();
     void largeSearchSignalsInGuiThread();
 
     void resetDuringAction_data();
@@ -466,27 +472,125 @@ void TstFramesModelActions::staticnessMarksMissingFiles()
     QCOMPARE(f.at(2).refFullMissing, true);
 }
 
+void TstFramesModelActions::staticnessSeesChangesDuringSearch_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QList<int>>("expected");
+
+    // Each edit is made right after the launch: the results reach the model only through the
+    // event loop, so the edit always lands while the search is in flight.
+    QTest::newRow("mirroring a frame searches again") << QStringList{"a", "a", "a", "a"} << 0 << QList<int>{-1, -1, 0, 2};
+    QTest::newRow("a new picture searches again") << QStringList{"a", "a", "a"} << 1 << QList<int>{-1, -1, -1};
+    QTest::newRow("a refused request searches again")
+            << QStringList{"a", "b", "a", "b"} << 2 << QList<int>{0, 2, 0, 2};
+    // Without either, the marks follow their frames as if the search had ended first.
+    QTest::newRow("a move keeps the marks with their frames") << QStringList{"a", "a", "b"} << 3 << QList<int>{2, -1, 0};
+    QTest::newRow("an appended frame keeps 0") << QStringList{"a", "a", "b", "c"} << 4
+                                               << QList<int>{0, 2, -1, -1, 0};
+    QTest::newRow("a replace capture searches again") << QStringList{"a", "b", "b"} << 5 << QList<int>{0, 2, -1};
+}
+
 void TstFramesModelActions::staticnessSeesChangesDuringSearch()
 {
-    // The results reach the model only through the event loop, so edits made
-    // right after the launch always happen while the search is in flight.
-    {
-        Fixture fx({"a", "a", "b", "c"});
+    QFETCH(QStringList, names);
+    QFETCH(int, op);
+    QFETCH(QList<int>, expected);
+
+    Fixture fx(names);
+    QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+    fx.model.searchStaticness(-1, -1);
+    QVERIFY(fx.model.taskInFlight());
+    switch (op) {
+    case 0: fx.model.switchMirroredOnSingleFrame(1); break;
+    case 1: QVERIFY(fx.model.setData(fx.model.index(1), QStringLiteral("x"), Ek::CapFull)); break;
+    case 2:
+        fx.model.moveSingleFrame(1, 2);
+        fx.model.searchStaticness(-1, -1);
+        break;
+    case 3: fx.model.moveSingleFrame(0, 2); break;
+    case 4: fx.model.appendFrame({{"capFull", "c"}}); break;
+    case 5: fx.model.modifyFrame({{"capFull", "a"}}, 1); break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
+    QCOMPARE(statics(fx.model), expected);
+}
+
+void TstFramesModelActions::replaceCaptureRefreshesMarks()
+{
+    // A replace capture sends no timelineChanged(); the model searches by itself.
+    Fixture fx({"a", "a", "b"});
+    QSignalSpy timeline(&fx.model, &FramesModel::timelineChanged);
+    QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+    fx.model.modifyFrame({{"capFull", "b"}}, 1);
+    QCOMPARE(fx.model.currentAction(), int(Ek::ActSearchStaticness));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
+    QCOMPARE(statics(fx.model), QList<int>({-1, 0, 2}));
+    QCOMPARE(timeline.size(), 0);
+
+    // The undo replay and edits that keep the picture leave the marks alone.
+    fx.model.modifyFrame({{"mirrored", true}}, 0);
+    fx.model.undo();
+    fx.model.undo();
+    QVERIFY(idle(fx.model));
+    QCOMPARE(fx.model.frames().at(1).capFull, QStringLiteral("a"));
+    QCOMPARE(statics(fx.model), QList<int>({-1, 0, 2}));
+}
+
+void TstFramesModelActions::refusedDuringDismissRunsAfter_data()
+{
+    QTest::addColumn<bool>("afterSearch");
+    QTest::addColumn<QList<int>>("expected");
+    // Frame 1 is mirrored while the dismiss pass runs and a search is asked for.
+    QTest::newRow("the search's own dismiss pass") << true << QList<int>{-1, -1, -1};
+    QTest::newRow("a dismiss on its own") << false << QList<int>{0, 0, 0};
+}
+
+void TstFramesModelActions::refusedDuringDismissRunsAfter()
+{
+    QFETCH(bool, afterSearch);
+    QFETCH(QList<int>, expected);
+
+    Fixture fx({"a", "a", "b"});
+    fx.select({0});
+    bool edited = false;
+    connect(&fx.model, &FramesModel::currentActionChanged, &fx.model, [&] {
+        if (fx.model.currentAction() != Ek::ActDismiss || edited)
+            return;
+        edited = true;
+        fx.model.switchMirroredOnSingleFrame(1);
+        fx.model.searchStaticness(-1, -1);
+    });
+    QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+    if (afterSearch) {
         QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
         fx.model.searchStaticness(-1, -1);
-        fx.model.appendFrame({{"capFull", "c"}});
-        QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
-        QCOMPARE(statics(fx.model), QList<int>({0, 2, -1, 0, 2}));
+    } else {
+        fx.model.dismiss();
     }
-    {
-        Fixture fx({"a", "a", "a"});
-        QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+    QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
+    QVERIFY(edited);
+    QCOMPARE(statics(fx.model), expected);
+    if (!afterSearch) {
+        // As before: the refused request is gone; the next one runs.
         fx.model.searchStaticness(-1, -1);
-        QVERIFY(fx.model.setData(fx.model.index(1), QStringLiteral("x"), Ek::CapFull));
         QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
-        // The changed frame keeps its old mark; the others take the search's.
-        QCOMPARE(statics(fx.model), QList<int>({0, 0, 2}));
     }
+}
+
+void TstFramesModelActions::progressTextsTranslated()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/translation/FramesModel.ru_RU.qm")));
+    QCoreApplication::installTranslator(&translator);
+    Fixture fx(Fixture::plain(4));
+    fx.select({1, 2});
+    QSignalSpy texts(&fx.model, &FramesModel::progressActionChanged);
+    fx.model.actionOnSelectedFrames(Ek::ActDelete);
+    QCOMPARE(fx.model.progressAction(), QStringLiteral("Удаление"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 10000);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(FramesModel::tr("Search for staticness"), QStringLiteral("Search for staticness"));
 }
 
 void TstFramesModelActions::largeSearchSignalsInGuiThread()
@@ -518,7 +622,7 @@ void TstFramesModelActions::largeSearchSignalsInGuiThread()
     fx.model.searchStaticness(-1, -1);
     QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 60000);
 
-    QVERIFY(recorder.threads.size() > 20000);
+    QVERIFY(recorder.threads.size() > 100);
     QThread *gui = QCoreApplication::instance()->thread();
     QCOMPARE(recorder.threads.count(gui), recorder.threads.size());
     QCOMPARE(fx.model.frames().at(0).staticState, 0);

@@ -104,6 +104,10 @@ void TstFramesmodelOperations::appendPositions_data()
     QTest::newRow("at 0") << "abcde" << 0 << false << "x,a,b,c,d,e";
     QTest::newRow("default") << "abcde" << -1 << true << "a,b,c,d,e,x";
     QTest::newRow("past the list") << "abcde" << 9 << true << "a,b,c,d,e,x";
+    // The position is clamped without overflowing (the sanitizer build reports an overflow).
+    QTest::newRow("INT_MAX after") << "abcde" << INT_MAX << true << "a,b,c,d,e,x";
+    QTest::newRow("INT_MAX at") << "abcde" << INT_MAX << false << "a,b,c,d,e,x";
+    QTest::newRow("INT_MIN") << "abc" << INT_MIN << true << "a,b,c,x";
 }
 
 void TstFramesmodelOperations::appendPositions()

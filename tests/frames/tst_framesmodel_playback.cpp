@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int g0 = Frame::guidMin;
+constexpr int g0 = guidMin;
 
 // Ten loaded frames with pictures, range 0..9 at 25 fps (interval 40 ms).
 struct Player
@@ -40,6 +40,7 @@ private slots:
     void steps_data();
     void steps();
     void stopKeepsPointedFrame();
+    void rangeSettersStoreOnly();
     void flipFlopStopsPlayback();
     void actualFps();
     void timersDrivePlayback();
@@ -191,6 +192,18 @@ void TstFramesModelPlayback::steps_data()
             << 3 << 3 << fwd << true << false << 3 << QList<int>{3, 3, 3} << true << fwd;
     QTest::newRow("one-frame range without loop stops")
             << 3 << 3 << fwd << false << false << 3 << QList<int>{} << false << fwd;
+    // A range reaching past the list plays within the list.
+    QTest::newRow("range past the list stops at the last frame")
+            << 6 << 20 << fwd << false << false << 6 << QList<int>{7, 8, 9} << false << fwd;
+    QTest::newRow("range past the list loops at the last frame")
+            << 7 << 20 << fwd << true << false << 7 << QList<int>{8, 9, 7, 8, 9, 7} << true << fwd;
+    QTest::newRow("range below 0 starts at 0")
+            << -3 << 2 << fwd << false << false << 2 << QList<int>{1, 2} << false << fwd;
+    // A start of -1 is a bound like any other, not "no bound".
+    QTest::newRow("backward down to a start of -1")
+            << -1 << 3 << back << false << false << 3 << QList<int>{2, 1, 0} << false << back;
+    QTest::newRow("backward pendulum with a start of -1")
+            << -1 << 2 << back << true << true << 2 << QList<int>{1, 0, 1, 2, 1} << true << back;
 }
 
 void TstFramesModelPlayback::steps()
@@ -225,6 +238,8 @@ void TstFramesModelPlayback::steps()
         m.moveIndex();
 
     QCOMPARE(seen, shown);
+    for (const int i : std::as_const(seen))
+        QVERIFY(i >= 0 && i < m.rowCount());
     QCOMPARE(m.playing(), stillPlaying);
     QCOMPARE(m.playDirection(), finalDirection);
     QCOMPARE(directions.size(), 0);
@@ -254,6 +269,33 @@ void TstFramesModelPlayback::stopKeepsPointedFrame()
     QCOMPARE(paused.size(), 1);
     m.stop();
     QCOMPARE(m.paused(), true);
+}
+
+void TstFramesModelPlayback::rangeSettersStoreOnly()
+{
+    // The project reader sets the saved range before any frame has loaded.
+    FramesModel model;
+    model.setTimelineRangeStart(-4);
+    model.setTimelineRangeEnd(250);
+    QCOMPARE(model.timelineRangeStart(), -4);
+    QCOMPARE(model.timelineRangeEnd(), 250);
+    QCOMPARE(model.currentIndex(), 0);
+
+    Player player;
+    FramesModel &m = player.model;
+    m.setCurrentIndex(4);
+    QSignalSpy index(&m, &FramesModel::currentIndexChanged);
+    m.setTimelineRangeStart(-1);
+    m.setTimelineRangeEnd(20);
+    QCOMPARE(m.timelineRangeStart(), -1);
+    QCOMPARE(m.timelineRangeEnd(), 20);
+    QCOMPARE(m.currentIndex(), 4);
+    QCOMPARE(index.size(), 0);
+
+    // Extreme values give a size without overflowing.
+    m.setTimelineRangeStart(INT_MIN);
+    m.setTimelineRangeEnd(INT_MAX);
+    QCOMPARE(m.timelineRangeSize(), INT_MAX);
 }
 
 void TstFramesModelPlayback::flipFlopStopsPlayback()
