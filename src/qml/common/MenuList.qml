@@ -1,0 +1,54 @@
+import QtQuick
+
+// The main menu: a drop panel listing entries {text, code, onlyWhenLoaded, tooltip}; `code`
+// names an action of the `actions` table, run when the entry is chosen.
+ButtonDropPanel {
+    id: menu
+    property var contents: []
+    property var actions: ({})
+    property bool projectLoaded: false
+
+    function runAction(code) {
+        var action = actions[code]
+        if (typeof action === "function")
+            action()
+        else
+            console.debug("MenuList: no action " + code)
+    }
+
+    icon: "images/right.png"
+    toggledIcon: "images/down.png"
+    showCloseBtn: false
+    contentPadding: 0
+    paddings: 18
+    contentH: entries.count * 30
+
+    Timer {
+        id: closeTimer
+        interval: 500
+        onTriggered: menu.hideToolBox()
+    }
+
+    ListView {
+        id: entries
+        width: 180
+        height: count * 30
+        interactive: false
+        model: menu.contents
+        delegate: MenuItem {
+            width: 180
+            height: 30
+            rezin: false
+            text: qsTranslate("KelvoraRoot", modelData.text)
+            toolTip: modelData.tooltip !== undefined ? qsTranslate("KelvoraRoot", modelData.tooltip) : ""
+            prefereTooltipSide: 1
+            enabled: !modelData.onlyWhenLoaded || menu.projectLoaded
+            onButtonEntered: closeTimer.stop()
+            onButtonExited: closeTimer.restart()
+            onButtonClick: {
+                menu.hideToolBox()
+                menu.runAction(modelData.code)
+            }
+        }
+    }
+}
