@@ -3,12 +3,14 @@ import QtQuick
 // Saves a changed project every autosaveDelay ms; an unchanged one pauses the autosave until
 // the project changes again.
 Timer {
+    property bool projectLoaded: MainWindow.projectLoaded
+
     interval: MainWindow.autosaveDelay
     repeat: true
     triggeredOnStart: false
     running: MainWindow.performAutosave && !MainWindow.pauseAutosave
     onTriggered: {
-        if (!MainWindow.projectLoaded)
+        if (!projectLoaded)
             return
         if (WebcamGlobal.projectChanged) {
             WebcamGlobal.autosave()
