@@ -52,8 +52,12 @@ public:
         QMutexLocker lock(&logMutex);
         return int(logLines.count(line));
     }
+    // Also puts the recorder back on top of the test library's handler, which each file resets.
     Q_INVOKABLE void clearLog()
     {
+        const QtMessageHandler current = qInstallMessageHandler(recordMessage);
+        if (current != recordMessage)
+            previousHandler = current;
         QMutexLocker lock(&logMutex);
         logLines.clear();
     }
@@ -89,6 +93,8 @@ public:
         m_window->setProgressCurrent(current);
         m_window->setProgressTotal(total);
     }
+
+    Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
 
     ~Fixture() override { qDeleteAll(m_dirs); }
 

@@ -1,19 +1,17 @@
 import QtQuick
 
-// The main menu: a drop panel listing entries {text, code, onlyWhenLoaded, tooltip}; `code`
-// names an action of the `actions` table, run when the entry is chosen.
+// The main menu: a drop panel listing entries {text, code, onlyWhenLoaded, tooltip}; choosing
+// an entry emits its code, which the menu's user looks up in its table of actions.
 ButtonDropPanel {
     id: menu
     property var contents: []
-    property var actions: ({})
     property bool projectLoaded: false
+    readonly property int entryCount: contents.length
+
+    signal entryChosen(string code)
 
     function runAction(code) {
-        var action = actions[code]
-        if (typeof action === "function")
-            action()
-        else
-            console.debug("MenuList: no action " + code)
+        entryChosen(code)
     }
 
     icon: "images/right.png"

@@ -9,6 +9,7 @@ Item {
     property bool hideOnClick: false
     readonly property alias loader: loader
     readonly property alias closeButton: closeButton
+    readonly property alias backdropOpacity: backdrop.opacity
 
     signal fadingCompleted()
 
@@ -66,6 +67,7 @@ Item {
     }
 
     Rectangle {
+        id: backdrop
         anchors.fill: parent
         color: "black"
         opacity: WebcamGlobal.capturingInprogress >= 0 ? 0.65 : 0.2

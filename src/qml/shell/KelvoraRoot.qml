@@ -329,6 +329,23 @@ Rectangle {
         if (!FramesModel.flipFlopRunning && WebcamGlobal.stackMode === Ek.NoStack)
             mainDisplay.capturePreviewOn()
     }
+    // The main menu's actions by code; an unknown code runs nothing.
+    function runMenuAction(code) {
+        var actions = {
+            create: function() { createNewProject() },
+            open: function() { openProject() },
+            recent: function() { lastProjects() },
+            save: function() { saveProject() },
+            saveAs: function() { saveProjectAs() },
+            cleanup: function() { saveProject(Ek.SaveProjectAndCleanup) },
+            quit: function() { MainWindow.quit(false) }
+        }
+        if (!actions.hasOwnProperty(code)) {
+            console.debug("MenuList: no action " + code)
+            return
+        }
+        actions[code]()
+    }
     function stopPlayback() {
         if (FramesModel.playing)
             FramesModel.stop()
@@ -806,15 +823,7 @@ Rectangle {
                   tooltip: QT_TR_NOOP("Delete all frames (image files) in project folder which not listed in project") },
                 { text: QT_TR_NOOP("Quit"), code: "quit", onlyWhenLoaded: false }
             ]
-            actions: ({
-                create: function() { appWindow.createNewProject() },
-                open: function() { appWindow.openProject() },
-                recent: function() { appWindow.lastProjects() },
-                save: function() { appWindow.saveProject() },
-                saveAs: function() { appWindow.saveProjectAs() },
-                cleanup: function() { appWindow.saveProject(Ek.SaveProjectAndCleanup) },
-                quit: function() { MainWindow.quit(false) }
-            })
+            onEntryChosen: (code) => appWindow.runMenuAction(code)
         }
         AddProjectButtons { id: projectButtons }
         Button {
