@@ -113,6 +113,7 @@ struct State {
     std::deque<Pending> pending;
     QStringList log;
     int liveRefs = 0;
+    int liveItems = 0;
     QThread *sdkThread = nullptr;
     int foreignCalls = 0;
     QVector<EdsCapacity> capacities;
@@ -157,6 +158,8 @@ EdsObject *newObject(State &s, Kind kind)
 {
     auto *object = new EdsObject{kind};
     ++s.liveRefs;
+    if (kind == Kind::DirectoryItem)
+        ++s.liveItems;
     return object;
 }
 
@@ -166,6 +169,8 @@ void releaseObject(State &s, EdsObject *object)
         return;
     if (object->stream)
         releaseObject(s, object->stream);
+    if (object->kind == Kind::DirectoryItem)
+        --s.liveItems;
     delete object;
     --s.liveRefs;
 }
@@ -550,6 +555,12 @@ int EdsSim::liveRefs()
 {
     std::unique_lock<std::mutex> lock(st().mutex);
     return st().liveRefs;
+}
+
+int EdsSim::liveDirectoryItems()
+{
+    std::unique_lock<std::mutex> lock(st().mutex);
+    return st().liveItems;
 }
 
 int EdsSim::foreignThreadCalls()

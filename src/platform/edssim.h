@@ -78,6 +78,8 @@ public:
     static void clearCallLog();
     static int callCount(const QString &entryPrefix);
     static int liveRefs();
+    // Directory items only: live view does not create them, so their count is stable while it runs.
+    static int liveDirectoryItems();
     // SDK calls made between start and end of the SDK from another thread than the first one.
     static int foreignThreadCalls();
     static bool sdkRunning();

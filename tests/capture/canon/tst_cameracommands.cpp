@@ -369,12 +369,12 @@ private slots:
 
     void otherObjectEventsReleaseTheirObject()
     {
-        const int refs = EdsSim::liveRefs();
+        const int items = EdsSim::liveDirectoryItems();
         EdsSim::fireObject(kEdsObjectEvent_DirItemCreated);
         EdsSim::fireObject(kEdsObjectEvent_DirItemCancelTransferDT);
         QTRY_COMPARE(EdsSim::pendingCallbacks(), 0);
         run();
-        QTRY_COMPARE(EdsSim::liveRefs(), refs);
+        QTRY_COMPARE(EdsSim::liveDirectoryItems(), items);
         QCOMPARE(EdsSim::picturesCancelled(), 0);
     }
 };
