@@ -3,7 +3,6 @@
 #include "frames/framesmodel.h"
 #include "render/qvideoencoder.h"
 
-#include <QCollator>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -196,13 +195,54 @@ void OrvanRobot::finishJob()
     deleteLater();
 }
 
+namespace {
+
+// Runs of digits compare by value, everything else by character code; independent of the locale.
+int compareNumericAware(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            qsizetype si = i;
+            qsizetype sj = j;
+            while (si + 1 < ei && a.at(si) == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b.at(sj) == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            const int c = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj));
+            if (c != 0)
+                return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return a.compare(b);
+}
+
+} // namespace
+
 void OrvanRobot::sortNumericAware(QStringList &names)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseSensitive);
     std::stable_sort(names.begin(), names.end(),
-                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return compareNumericAware(a, b) < 0; });
 }
 
 QStringList OrvanRobot::listMatchingFiles(const QString &folder, const QStringList &nameFilters)
