@@ -62,7 +62,7 @@ void OrvanRobot::startJob(int jobType, int total, const QString &formatText)
 
 int OrvanRobot::aheadCount() const
 {
-    return qBound(1, QThread::idealThreadCount(), 12);
+    return qBound(1, QThread::idealThreadCount(), 32);
 }
 
 void OrvanRobot::doInFuture()

@@ -140,6 +140,9 @@ private:
     void applyImportRecord(const ItemResult &result);
     QString importTargetDir() const;
     int aheadCount() const;
+    // Waits for an item prepared ahead, lending its pool thread to the other tasks meanwhile.
+    template<typename T>
+    static T takeResult(QFuture<T> future);
 
     int m_jobType = Ek::NoJob;
     int m_index = 0;

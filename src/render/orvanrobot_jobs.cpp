@@ -237,7 +237,7 @@ OrvanRobot::ItemResult OrvanRobot::runImportItem(int index, QFuture<PreparedImpo
         result.code = -1;
         return result;
     }
-    const PreparedImport p = prepared.result();
+    const PreparedImport p = takeResult(prepared);
     for (const auto &step : p.steps) {
         if (step.second < 0)
             emit progressActionChanged(step.first);

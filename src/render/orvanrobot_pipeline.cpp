@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThreadPool>
 
 namespace {
 
@@ -184,10 +185,24 @@ int OrvanRobot::outputFrame(int jobType, int index, PreparedFrame prepared)
     }
 }
 
+template<typename T>
+T OrvanRobot::takeResult(QFuture<T> future)
+{
+    if (!future.isFinished()) {
+        QThreadPool::globalInstance()->releaseThread();
+        future.waitForFinished();
+        QThreadPool::globalInstance()->reserveThread();
+    }
+    return future.result();
+}
+
+template OrvanRobot::PreparedFrame OrvanRobot::takeResult(QFuture<PreparedFrame>);
+template OrvanRobot::PreparedImport OrvanRobot::takeResult(QFuture<PreparedImport>);
+
 OrvanRobot::ItemResult OrvanRobot::runFrameItem(int jobType, int index, QFuture<PreparedFrame> prepared)
 {
     ItemResult result;
-    result.code = outputFrame(jobType, index, prepared.result());
+    result.code = outputFrame(jobType, index, takeResult(prepared));
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -380,8 +381,21 @@ AVFrame *QVideoEncoder::get_video_frame(EncoderStream &ost, const QImage &pictur
         return nullptr;
     }
     if (!ost.swsCtx) {
-        ost.swsCtx = sws_getContext(m_width, m_height, AV_PIX_FMT_RGB32, m_width, m_height, c->pix_fmt,
-                                    SWS_BICUBIC, nullptr, nullptr, nullptr);
+        // Sliced over the cores: the conversion runs in the item that is being written.
+        SwsContext *sws = sws_alloc_context();
+        if (sws) {
+            av_opt_set_int(sws, "srcw", m_width, 0);
+            av_opt_set_int(sws, "srch", m_height, 0);
+            av_opt_set_int(sws, "src_format", AV_PIX_FMT_RGB32, 0);
+            av_opt_set_int(sws, "dstw", m_width, 0);
+            av_opt_set_int(sws, "dsth", m_height, 0);
+            av_opt_set_int(sws, "dst_format", c->pix_fmt, 0);
+            av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0);
+            av_opt_set_int(sws, "threads", 0, 0);
+            if (sws_init_context(sws, nullptr, nullptr) < 0)
+                sws_freeContext(std::exchange(sws, nullptr));
+        }
+        ost.swsCtx = sws;
         if (!ost.swsCtx) {
             qDebug() << "Cannot initialize the conversion context";
             return nullptr;
@@ -390,9 +404,18 @@ AVFrame *QVideoEncoder::get_video_frame(EncoderStream &ost, const QImage &pictur
     // The encoder may still hold the previous picture.
     if (av_frame_make_writable(ost.frame) < 0)
         return nullptr;
-    const uint8_t *src[1] = {picture.constBits()};
-    const int stride[1] = {int(picture.bytesPerLine())};
-    sws_scale(ost.swsCtx, src, stride, 0, m_height, ost.frame->data, ost.frame->linesize);
+    AVFrame *src = av_frame_alloc();
+    if (!src)
+        return nullptr;
+    src->format = AV_PIX_FMT_RGB32;
+    src->width = m_width;
+    src->height = m_height;
+    src->data[0] = const_cast<uint8_t *>(picture.constBits());
+    src->linesize[0] = int(picture.bytesPerLine());
+    const int ret = sws_scale_frame(ost.swsCtx, ost.frame, src);
+    av_frame_free(&src);
+    if (ret < 0)
+        return nullptr;
     ost.frame->pts = ost.nextPts++;
     return ost.frame;
 }
