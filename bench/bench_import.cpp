@@ -2,7 +2,8 @@
 // thumbnail) by the import job, against decoding and re-encoding the same files with the
 // libjpeg-turbo command-line tools (djpeg | cjpeg), as many at once as there are cores.
 // Prints the ratio ours / reference (target <= 1.5).
-// Usage: bench_import [pictures]   (bench/run-benchmarks.sh installs the tools first)
+// Each figure is the median of alternating rounds.
+// Usage: bench_import [pictures] [rounds]   (bench/run-benchmarks.sh installs the tools first)
 
 #include "frames/framesmodel.h"
 #include "render/orvanrobot.h"
@@ -81,6 +82,12 @@ bool referenceRun(const QStringList &files, const QString &outDir, const QString
     return ok;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +95,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 200;
+    const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 3;
     QTextStream out(stdout);
     const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
     const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
@@ -108,39 +116,52 @@ int main(int argc, char **argv)
         photo(int(files.indexOf(f)), QSize(4000, 3000)).save(f, "JPEG", 90);
     });
 
-    FramesModel model;
-    model.setLoaded(true);
-    auto *robot = new OrvanRobot;
-    robot->setProjectDir(content);
-    int errors = 0;
-    bool done = false;
-    QObject::connect(robot, &OrvanRobot::errorStringChanged, [&](const QString &t, int) {
-        ++errors;
-        out << "error: " << t << "\n";
-    });
-    QObject::connect(robot, &OrvanRobot::complete, [&](const QString &) { done = true; });
-    QElapsedTimer timer;
-    timer.start();
-    robot->renderThumbs(files, &model, 0);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double oursMs = timer.nsecsElapsed() / 1e6;
-    if (errors || model.framesCount() != count
-        || QDir(content + QStringLiteral("cap")).entryList(QDir::Files).size() != count
-        || QDir(content + QStringLiteral("cap/tmb")).entryList(QDir::Files).size() != count) {
-        out << "bench_import: the import job failed\n";
-        return 1;
-    }
+    // Rounds alternate ours and the reference, so a busy machine weighs on both alike.
+    QList<double> ours;
+    QList<double> refs;
+    for (int round = 0; round < rounds; ++round) {
+        QDir(content).removeRecursively();
+        QDir().mkpath(content + QStringLiteral("cap/tmb"));
+        FramesModel model;
+        model.setLoaded(true);
+        auto *robot = new OrvanRobot;
+        robot->setProjectDir(content);
+        int errors = 0;
+        bool done = false;
+        QObject::connect(robot, &OrvanRobot::errorStringChanged, [&](const QString &t, int) {
+            ++errors;
+            out << "error: " << t << "\n";
+        });
+        QObject::connect(robot, &OrvanRobot::complete, [&](const QString &) { done = true; });
+        QElapsedTimer timer;
+        timer.start();
+        robot->renderThumbs(files, &model, 0);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double oursMs = timer.nsecsElapsed() / 1e6;
+        if (errors || model.framesCount() != count
+            || QDir(content + QStringLiteral("cap")).entryList(QDir::Files).size() != count
+            || QDir(content + QStringLiteral("cap/tmb")).entryList(QDir::Files).size() != count) {
+            out << "bench_import: the import job failed\n";
+            return 1;
+        }
 
-    const QString refOut = tmp.path() + QStringLiteral("/reference");
-    QDir().mkpath(refOut);
-    timer.restart();
-    const bool refOk = referenceRun(files, refOut, djpeg, cjpeg);
-    const double refMs = timer.nsecsElapsed() / 1e6;
-    if (!refOk || QDir(refOut).entryList(QDir::Files).size() != count) {
-        out << "bench_import: the reference run failed\n";
-        return 1;
+        const QString refOut = tmp.path() + QStringLiteral("/reference");
+        QDir(refOut).removeRecursively();
+        QDir().mkpath(refOut);
+        timer.restart();
+        const bool refOk = referenceRun(files, refOut, djpeg, cjpeg);
+        const double refMs = timer.nsecsElapsed() / 1e6;
+        if (!refOk || QDir(refOut).entryList(QDir::Files).size() != count) {
+            out << "bench_import: the reference run failed\n";
+            return 1;
+        }
+        ours << oursMs;
+        refs << refMs;
+        QCoreApplication::processEvents(); // the robot's deferred deletion
     }
+    const double oursMs = median(ours);
+    const double refMs = median(refs);
 
     out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("name"), -28).arg(QStringLiteral("ours_ms"), 10)
                    .arg(QStringLiteral("djpeg_cjpeg_ms"), 14).arg(QStringLiteral("ratio"), 7);

@@ -1,7 +1,8 @@
 // Render benchmark: 250 JPEG frames of 1920x1080 to MPEG-4 in AVI at 60 Mbit/s with the render
 // job, against the ffmpeg command line encoding the same files with the same codec, bit rate,
 // GOP 1, size and an MP2 audio track. Prints the ratio ours / ffmpeg (target <= 1.0).
-// Usage: bench_render [frames]   (bench/run-benchmarks.sh installs ffmpeg first)
+// Each figure is the median of alternating rounds.
+// Usage: bench_render [frames] [rounds]   (bench/run-benchmarks.sh installs ffmpeg first)
 
 #include "frames/framesmodel.h"
 #include "render/orvanrobot.h"
@@ -49,6 +50,12 @@ QImage scenePicture(int n, QSize size)
     return img;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,6 +63,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 250;
+    const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 3;
     const QSize size(1920, 1080);
     QTextStream out(stdout);
 
@@ -90,53 +98,63 @@ int main(int argc, char **argv)
     global.setRenderTimecode(false);
     global.setCrop(false);
 
-    // Ours: from the job's start to its end, the file closed.
-    QElapsedTimer timer;
-    auto *robot = new OrvanRobot;
-    robot->setProjectDir(content);
-    QString written;
-    int errors = 0;
-    bool done = false;
-    QObject::connect(robot, &OrvanRobot::errorStringChanged, [&](const QString &t, int) {
-        ++errors;
-        out << "error: " << t << "\n";
-    });
-    QObject::connect(robot, &OrvanRobot::complete, [&](const QString &f) {
-        written = f;
-        done = true;
-    });
-    timer.start();
-    robot->renderVideo(&global, &model);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double oursMs = timer.nsecsElapsed() / 1e6;
-    if (errors || !QFileInfo(written).isFile() || QFileInfo(written).size() < frames * 10000) {
-        out << "bench_render: the render job failed\n";
-        return 1;
-    }
+    // Rounds alternate ours and the reference, so a busy machine weighs on both alike.
+    QList<double> ours;
+    QList<double> refs;
+    for (int round = 0; round < rounds; ++round) {
+        // Ours: from the job's start to its end, the file closed.
+        QElapsedTimer timer;
+        auto *robot = new OrvanRobot;
+        robot->setProjectDir(content);
+        QString written;
+        int errors = 0;
+        bool done = false;
+        QObject::connect(robot, &OrvanRobot::errorStringChanged, [&](const QString &t, int) {
+            ++errors;
+            out << "error: " << t << "\n";
+        });
+        QObject::connect(robot, &OrvanRobot::complete, [&](const QString &f) {
+            written = f;
+            done = true;
+        });
+        timer.start();
+        robot->renderVideo(&global, &model);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double oursMs = timer.nsecsElapsed() / 1e6;
+        if (errors || !QFileInfo(written).isFile() || QFileInfo(written).size() < frames * 10000) {
+            out << "bench_render: the render job failed\n";
+            return 1;
+        }
 
-    // The reference: the same files, codec, rate, GOP and size, an MP2 track of the same length.
-    const double audioSeconds = frames * 1152.0 / 44100.0;
-    const QString reference = tmp.path() + QStringLiteral("/reference.avi");
-    const QStringList args{QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                           QStringLiteral("-framerate"), QStringLiteral("25"), QStringLiteral("-i"),
-                           content + QStringLiteral("cap/f%04d.jpg"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                           QStringLiteral("-t"), QString::number(audioSeconds, 'f', 3), QStringLiteral("-i"),
-                           QStringLiteral("sine=frequency=110:sample_rate=44100"), QStringLiteral("-ac"),
-                           QStringLiteral("2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-b:v"),
-                           QStringLiteral("60M"), QStringLiteral("-g"), QStringLiteral("1"), QStringLiteral("-s"),
-                           QStringLiteral("1920x1080"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                           QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("64k"),
-                           reference};
-    QProcess process;
-    timer.restart();
-    process.start(ffmpeg, args);
-    process.waitForFinished(-1);
-    const double ffmpegMs = timer.nsecsElapsed() / 1e6;
-    if (process.exitCode() != 0 || !QFileInfo(reference).isFile()) {
-        out << "bench_render: ffmpeg failed: " << process.readAllStandardError() << "\n";
-        return 1;
+        // The reference: the same files, codec, rate, GOP and size, an MP2 track of the same length.
+        const double audioSeconds = frames * 1152.0 / 44100.0;
+        const QString reference = tmp.path() + QStringLiteral("/reference.avi");
+        const QStringList args{QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                               QStringLiteral("-framerate"), QStringLiteral("25"), QStringLiteral("-i"),
+                               content + QStringLiteral("cap/f%04d.jpg"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                               QStringLiteral("-t"), QString::number(audioSeconds, 'f', 3), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=110:sample_rate=44100"), QStringLiteral("-ac"),
+                               QStringLiteral("2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-b:v"),
+                               QStringLiteral("60M"), QStringLiteral("-g"), QStringLiteral("1"), QStringLiteral("-s"),
+                               QStringLiteral("1920x1080"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                               QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("64k"),
+                               reference};
+        QProcess process;
+        timer.restart();
+        process.start(ffmpeg, args);
+        process.waitForFinished(-1);
+        const double ffmpegMs = timer.nsecsElapsed() / 1e6;
+        if (process.exitCode() != 0 || !QFileInfo(reference).isFile()) {
+            out << "bench_render: ffmpeg failed: " << process.readAllStandardError() << "\n";
+            return 1;
+        }
+        ours << oursMs;
+        refs << ffmpegMs;
+        QCoreApplication::processEvents(); // the robot's deferred deletion
     }
+    const double oursMs = median(ours);
+    const double ffmpegMs = median(refs);
 
     out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("name"), -28).arg(QStringLiteral("ours_ms"), 10)
                    .arg(QStringLiteral("ffmpeg_ms"), 10).arg(QStringLiteral("ratio"), 7);

@@ -183,6 +183,7 @@ void OrvanRobot::finishJob()
     m_prefix.clear();
     m_frames.clear();
     m_importList.clear();
+    m_scratch.clear();
 
     QString message;
     if (m_encoder) {

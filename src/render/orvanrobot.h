@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 class FramesModel;
 class QFileInfo;
@@ -183,4 +185,7 @@ private:
     QFutureWatcher<ItemResult> m_watcher;
     QMap<int, QFuture<PreparedFrame>> m_aheadFrames;
     QMap<int, QFuture<PreparedImport>> m_aheadImports;
+    // Decoding buffers reused by the import's pool tasks for the job's life.
+    mutable QMutex m_scratchLock;
+    mutable QList<std::vector<uchar>> m_scratch;
 };

@@ -1,6 +1,7 @@
 #include "render/orvanrobot.h"
 
 #include "frames/framesmodel.h"
+#include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace {
 
@@ -190,8 +192,19 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isReadable())
         return fail(tr("Image '%1' does not exists, is not a file or is not readable").arg(path));
-    QImage picture;
-    if (!picture.load(path, imageFormatForFile(path).constData()))
+    // The picture is only read here: it lives in a buffer that the next file reuses.
+    std::vector<uchar> scratch;
+    {
+        QMutexLocker lock(&m_scratchLock);
+        if (!m_scratch.isEmpty())
+            scratch = m_scratch.takeLast();
+    }
+    const auto giveBack = qScopeGuard([this, &scratch] {
+        QMutexLocker lock(&m_scratchLock);
+        m_scratch.append(std::move(scratch));
+    });
+    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, &scratch) : QImage();
+    if (picture.isNull() && !picture.load(path, imageFormatForFile(path).constData()))
         return fail(tr("Cannot load '%1'").arg(path));
     if (picture.width() == 0 || picture.height() == 0)
         return fail(tr("Image %1 size is 0x0").arg(path));
@@ -217,16 +230,17 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
     if (target.isEmpty())
         return fail(tr("Creating thumbs: Target dir is not specified"));
     out.insideProject = QFileInfo(target).exists() && canonicalDir(info.absolutePath()) == canonicalDir(target);
-    if (!out.insideProject) {
+    if (!out.insideProject && JpegCodec::isJpegName(path))
+        out.copy = JpegCodec::encode(picture);
+    if (!out.insideProject && out.copy.isEmpty()) {
         QBuffer buffer(&out.copy);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, info.suffix().toLower().toLatin1());
-        out.copyEncoded = writer.write(picture);
+        if (!writer.write(picture))
+            out.copy.clear();
     }
-    QBuffer thumbBuffer(&out.thumb);
-    thumbBuffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&thumbBuffer, "jpg").write(thumb))
-        out.thumb.clear();
+    out.copyEncoded = !out.copy.isEmpty();
+    out.thumb = JpegCodec::encode(thumb);
     return out;
 }
 

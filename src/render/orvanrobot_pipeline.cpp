@@ -1,5 +1,6 @@
 #include "render/orvanrobot.h"
 
+#include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
 #include "shell/globalconstants.h"
 
@@ -96,8 +97,8 @@ OrvanRobot::PreparedFrame OrvanRobot::prepareFrame(int jobType, int index, int d
         return out;
     }
     const QString path = m_projectDir + capturedDirName + QLatin1Char('/') + frame.capFull;
-    QImage picture;
-    if (!picture.load(path, imageFormatForFile(path).constData())) {
+    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path) : QImage();
+    if (picture.isNull() && !picture.load(path, imageFormatForFile(path).constData())) {
         out.messages.append({tr("Cannot load") + QLatin1Char(' ') + path + QStringLiteral(". ") + tr("Skipping image"),
                              Ek::Error});
         out.code = -1;
