@@ -15,5 +15,29 @@
         <source>Only one processor core is available. It does not allow the program to work properly.</source>
         <translation>Доступно только одно ядро процессора. Программа не сможет работать правильно.</translation>
     </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Open video...</source>
+        <translation>Открыть видео...</translation>
+    </message>
+    <message>
+        <source>Select output folder</source>
+        <translation>Выберите папку для вывода</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>User Documentation for </source>
+        <translation>Руководство пользователя для </translation>
+    </message>
+    <message>
+        <source>Lightbox window</source>
+        <translation>Окно лайтбокса</translation>
+    </message>
 </context>
 </TS>

@@ -2,14 +2,25 @@
 
 #include "frames/framesmodel.h"
 #include "shell/globalconstants.h"
+#include "shell/subwindow.h"
+#include "shell/systemdialogs.h"
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QThreadPool>
+
+namespace {
+const QString projectDocumentType = QStringLiteral("open_project_document");
+} // namespace
 
 MainWindow::MainWindow(QWindow *parent, const QStringList &arguments)
     : QQuickView(parent)
     , m_settings(vendorName, productEditionName)
     , m_projName(defaultProjectName)
+    , m_projectDocument(projectDocumentType)
+    , m_openDocument(projectDocumentType)
+    , m_previewRect(QRect(0, 0, 100, 100))
+    , m_dialogs(std::make_unique<SystemDialogs>())
 {
     setup();
     openCommandLineProject(arguments);
@@ -17,6 +28,8 @@ MainWindow::MainWindow(QWindow *parent, const QStringList &arguments)
 
 MainWindow::~MainWindow()
 {
+    // A sub-window writes its switch property back into this window: none may outlive it.
+    closeSubWindows();
     shutdownBackgroundWork();
 }
 
@@ -28,10 +41,7 @@ void MainWindow::shutdownBackgroundWork()
     QThreadPool::globalInstance()->waitForDone();
 }
 
-void MainWindow::quitApplication(bool force)
+void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
-    if (force)
-        m_allowQuietExit = true;
-    shutdownBackgroundWork();
-    QCoreApplication::quit();
+    m_dialogs = dialogs ? std::move(dialogs) : std::make_unique<SystemDialogs>();
 }

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QColor>
+#include <QDomDocument>
+#include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QQuickView>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class QQmlContext;
+class Dialogs;
 class FramesModel;
+class SubWindow;
 class WebcamGlobal;
 
 // The program's one main window: shows the root QML and is the object through which the QML
@@ -20,18 +28,35 @@ class WebcamGlobal;
 //
 //   mainwindow.cpp        construction, destruction, shutdown of background work
 //   mainwindow_setup.cpp  setup: shared objects, settings, context properties, connections
-//   mainwindow_state.cpp  title, autosave parameters, project-changed state, progress
+//   mainwindow_state.cpp     title, autosave parameters, project-changed state, dialog request, close
+//   mainwindow_settings.cpp  settings store access for the QML, window settings
+//   mainwindow_reset.cpp     project reset, progress properties and stop commands
+//   mainwindow_utils.cpp     file dialogs, string and path helpers, application facts, locale
+//   mainwindow_windows.cpp   sub-windows, full-screen state
 class MainWindow : public QQuickView
 {
     Q_OBJECT
     // clang-format off
+    Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY isFullscreenChanged)
     Q_PROPERTY(bool projectLoaded READ projectLoaded NOTIFY projLoadedChanged)
     Q_PROPERTY(bool openPrevWndwOnStart READ openPrevWndwOnStart WRITE setOpenPrevWndwOnStart NOTIFY openPrevWndwOnStartChanged)
+    Q_PROPERTY(bool prevWndwVisible READ prevWndwVisible WRITE setPrevWndwVisible NOTIFY prevWndwVisibleChanged)
+    Q_PROPERTY(bool helpWndwVisible READ helpWndwVisible WRITE setHelpWndwVisible NOTIFY helpWndwVisibleChanged)
+    Q_PROPERTY(bool lightboxWndwVisible READ lightboxWndwVisible WRITE setLightboxWndwVisible NOTIFY lightboxWndwVisibleChanged)
     Q_PROPERTY(bool openLightboxWndwOnStart READ openLightboxWndwOnStart WRITE setOpenLightboxWndwOnStart NOTIFY openLightboxWndwOnStartChanged)
+    Q_PROPERTY(bool qmlDialogVisible READ qmlDialogVisible NOTIFY qmlDialogVisibleChanged)
+    Q_PROPERTY(QString qmlDialogUrl READ qmlDialogUrl WRITE setQmlDialogUrl NOTIFY qmlDialogUrlChanged)
+    Q_PROPERTY(QString projName READ projName NOTIFY projNameChanged)
+    Q_PROPERTY(QString projPath READ projPath NOTIFY projPathChanged)
+    Q_PROPERTY(QString projDirPath READ projDirPath NOTIFY projDirPathChanged)
+    Q_PROPERTY(QString projContntDirPath READ projContntDirPath NOTIFY projContntDirPathChanged)
+    Q_PROPERTY(QString videoDirPath READ videoDirPath NOTIFY videoDirPathChanged)
     Q_PROPERTY(QString docsDir READ docsDir NOTIFY docsDirChanged)
     Q_PROPERTY(QSize windowSize READ windowSize NOTIFY windowSizeChanged)
     Q_PROPERTY(QColor globalFonColor READ globalFonColor NOTIFY globalFonColorChanged)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
+    Q_PROPERTY(QVariantMap appInfo READ appInfo NOTIFY appInfoChanged)
+    Q_PROPERTY(int currentRobotJob READ currentRobotJob NOTIFY currentRobotJobChanged)
     Q_PROPERTY(QString progressAction READ progressAction WRITE setProgressAction NOTIFY progressActionChanged)
     Q_PROPERTY(int progressTotal READ progressTotal WRITE setProgressTotal NOTIFY progressTotalChanged)
     Q_PROPERTY(int progressCurrent READ progressCurrent WRITE setProgressCurrent NOTIFY progressCurrentChanged)
@@ -45,19 +70,33 @@ class MainWindow : public QQuickView
     Q_PROPERTY(bool isLisk READ isLisk NOTIFY isLiskChanged)
     Q_PROPERTY(bool isPellar READ isPellar NOTIFY isPellarChanged)
     Q_PROPERTY(int currentCapturingDevice READ currentCapturingDevice WRITE setCurrentCapturingDevice NOTIFY currentCapturingDeviceChanged)
+    Q_PROPERTY(QVariant previewRect READ previewRect WRITE setPreviewRect NOTIFY previewRectChanged)
     // clang-format on
 
 public:
     MainWindow(QWindow *parent, const QStringList &arguments);
     ~MainWindow() override;
 
+    bool isFullscreen() const;
     bool projectLoaded() const { return m_projectLoaded; }
     bool openPrevWndwOnStart() const { return m_openPrevWndwOnStart; }
+    bool prevWndwVisible() const { return m_prevWndwVisible; }
+    bool helpWndwVisible() const { return m_helpWndwVisible; }
+    bool lightboxWndwVisible() const { return m_lightboxWndwVisible; }
     bool openLightboxWndwOnStart() const { return m_openLightboxWndwOnStart; }
+    bool qmlDialogVisible() const { return m_qmlDialogVisible; }
+    QString qmlDialogUrl() const { return m_qmlDialogUrl; }
+    QString projName() const { return m_projName; }
+    QString projPath() const { return m_projPath; }
+    QString projDirPath() const { return m_projDirPath; }
+    QString projContntDirPath() const { return m_projContntDirPath; }
+    QString videoDirPath() const { return m_videoDirPath; }
     QString docsDir() const { return m_docsDir; }
     QSize windowSize() const;
     QColor globalFonColor() const;
     QString localeName() const { return m_localeName; }
+    QVariantMap appInfo() const;
+    int currentRobotJob() const { return m_currentRobotJob; }
     QString progressAction() const { return m_progressAction; }
     int progressTotal() const { return m_progressTotal; }
     int progressCurrent() const { return m_progressCurrent; }
@@ -71,15 +110,66 @@ public:
     bool isLisk() const { return m_isLisk; }
     bool isPellar() const { return m_isPellar; }
     int currentCapturingDevice() const { return m_currentCapturingDevice; }
+    QVariant previewRect() const { return m_previewRect; }
 
     void setOpenPrevWndwOnStart(bool value);
+    void setPrevWndwVisible(bool value);
+    void setHelpWndwVisible(bool value);
+    void setLightboxWndwVisible(bool value);
     void setOpenLightboxWndwOnStart(bool value);
+    void setQmlDialogUrl(const QString &value);
     void setLocaleName(const QString &value);
     void setAllowQuietExit(bool value);
     void setPerformAutosave(bool value);
     void setPauseAutosave(bool value);
     void setAutosaveDelay(int value);
     void setCurrentCapturingDevice(int value);
+    void setPreviewRect(const QVariant &value);
+
+    // Settings store access (mainwindow_settings.cpp)
+    Q_INVOKABLE void addSetting(const QString &param, const QVariant &value);
+    Q_INVOKABLE QVariant getSetting(const QString &param, const QVariant &defval);
+    Q_INVOKABLE void clearSetting(const QString &mykey);
+    Q_INVOKABLE void setGroupSetting(const QString &groupName, const QString &mykey, const QVariant &value);
+    Q_INVOKABLE QVariantMap getGroupSetting(const QString &groupName);
+    Q_INVOKABLE void clearGroupSetting(const QString &groupName);
+    void saveWindowSettings();
+
+    // Shutdown (mainwindow_state.cpp)
+    Q_INVOKABLE void quit(bool force = false);
+
+    // Project reset and stop commands (mainwindow_reset.cpp)
+    void resetProject(int mode);
+    Q_INVOKABLE void stopProgress();
+    Q_INVOKABLE void stopLoadingProject();
+    bool keepLoading() const { return m_keepLoading; }
+
+    // Utilities for the QML (mainwindow_utils.cpp)
+    Q_INVOKABLE QString openFileDialog(int filterType = 0);
+    Q_INVOKABLE void selectFolderDialog();
+    Q_INVOKABLE QString formatNumber(int value, int size = 6) const;
+    Q_INVOKABLE QString formatSetOfNumbers(const QVariantList &vlist, const QString &separator, int size) const;
+    Q_INVOKABLE QString cleanStr(const QString &str, bool isFilename = false, bool removeSeparators = true) const;
+    Q_INVOKABLE bool fileExists(const QString &path) const;
+    Q_INVOKABLE bool strContains(const QString &string, const QString &subString) const;
+    Q_INVOKABLE bool stringEndsWith(const QString &str, const QString &substr) const;
+    Q_INVOKABLE void openInDefaultBrowser(const QString &path);
+    Q_INVOKABLE void showInGraphicalShell(const QString &pathIn);
+    Q_INVOKABLE QString projectName() const;
+    Q_INVOKABLE QVariantMap urlInfo(const QString &path) const;
+    Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
+    Q_INVOKABLE QString getSystemLocale() const;
+    // Removes a folder inside the project's content folder with everything in it; links are
+    // removed, never followed.
+    bool removeDir(const QString &path);
+
+    // Sub-windows and full-screen state (mainwindow_windows.cpp)
+    Q_INVOKABLE void subWindow(int windowtype);
+    Q_INVOKABLE void normal();
+    Q_INVOKABLE void fullscreen();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE int screenCount() const;
+    SubWindow *openSubWindow(int windowtype) const;
 
     WebcamGlobal *webcamGlobal() const { return m_global; }
     FramesModel *framesModel() const { return m_model; }
@@ -97,6 +187,17 @@ public:
     static void setThreadCountProbe(std::function<int()> probe);
     static void setInformationBox(std::function<void(const QString &title, const QString &text)> box);
 
+    // The modal dialogs; the desktop's own unless a test sets a scripted one.
+    Dialogs &dialogs() { return *m_dialogs; }
+    void setDialogs(std::unique_ptr<Dialogs> dialogs);
+    // Test seam: a project file and its content folder, as the project folder set-up leaves them.
+    void setProjectPathsForTest(const QString &projectFile, const QString &contentDir);
+    // Test seam: the QML a sub-window type loads in place of its own.
+    void setSubWindowSource(int windowtype, const QUrl &source);
+    // The file manager's D-Bus call (file URIs to show); returns false when it did not answer.
+    // Tests replace it; nullptr restores the D-Bus call.
+    static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
+
 public slots:
     void empty() {}
     void setTitle();
@@ -108,13 +209,26 @@ public slots:
     void quitApplication(bool force = false);
 
 signals:
+    void isFullscreenChanged();
     void projLoadedChanged();
     void openPrevWndwOnStartChanged();
+    void prevWndwVisibleChanged();
+    void helpWndwVisibleChanged();
+    void lightboxWndwVisibleChanged();
     void openLightboxWndwOnStartChanged();
+    void qmlDialogVisibleChanged();
+    void qmlDialogUrlChanged();
+    void projNameChanged();
+    void projPathChanged(bool emitUpdateSignal = true);
+    void projDirPathChanged();
+    void projContntDirPathChanged();
+    void videoDirPathChanged();
     void docsDirChanged();
     void windowSizeChanged();
     void globalFonColorChanged();
     void localeNameChanged();
+    void appInfoChanged();
+    void currentRobotJobChanged();
     void progressActionChanged();
     void progressTotalChanged();
     void progressCurrentChanged();
@@ -128,10 +242,19 @@ signals:
     void isLiskChanged();
     void isPellarChanged();
     void currentCapturingDeviceChanged();
+    void previewRectChanged();
 
+    void confirmClose();
     void appendMessage(int msgSender, int msgType, QString msgText);
     void connectModel();
     void disconnectModel();
+    // Declared for the QML; never emitted.
+    void aboutToCloseApp();
+    void useglChanged();
+    void hasglChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // mainwindow_setup.cpp
@@ -141,11 +264,21 @@ private:
     void makeConnections();
     void showOneCoreInformation();
     void openCommandLineProject(const QStringList &arguments);
+    // Keeps a parentless shared object until the application ends.
+    static void keepShared(QObject *object);
     // Reads a setting, converting the stored text to the type of a bool, int or double default.
     QVariant readSetting(const QString &key, const QVariant &defaultValue);
 
     // mainwindow_state.cpp
     void setWindowModified(bool value);
+    void setProjectLoaded(bool value);
+    void quitEventLoop();
+
+    // mainwindow_reset.cpp
+    void setCurrentRobotJob(int value);
+
+    // mainwindow_windows.cpp
+    void closeSubWindows();
 
     QSettings m_settings;
     QQmlContext *m_rootContext = nullptr;
@@ -164,10 +297,29 @@ private:
     QString m_localeName;
     QString m_docsDir;
     bool m_openPrevWndwOnStart = false;
+    bool m_prevWndwVisible = false;
+    bool m_helpWndwVisible = false;
+    bool m_lightboxWndwVisible = false;
     bool m_openLightboxWndwOnStart = false;
+    bool m_qmlDialogVisible = false;
+    QString m_qmlDialogUrl = QStringLiteral("");
     QString m_projName;
     QString m_projPath = QStringLiteral("");
+    QString m_projContntDirPath = QStringLiteral("");
     QString m_projDirPath;
+    QString m_videoDirPath = QStringLiteral("");
+    // The project file being written and the one being read; both keep their document-type name.
+    QDomDocument m_projectDocument;
+    QDomDocument m_openDocument;
+    int m_currentRobotJob = 4; // Ek::NoJob
+    // The running batch job; the job runner comes with the render jobs.
+    QPointer<QObject> m_robot;
+    QVariant m_previewRect;
+    QRect m_normalGeometry; // the geometry outside the maximised and full-screen states
+    // One guarded reference per sub-window type (Ek::AdditionalWindows); empty while closed.
+    std::array<QPointer<SubWindow>, 4> m_subWindows;
+    QHash<int, QUrl> m_subWindowSources;
+    std::unique_ptr<Dialogs> m_dialogs;
     bool m_isLisk = false;
     bool m_isPellar = false;
     int m_currentCapturingDevice = 0;

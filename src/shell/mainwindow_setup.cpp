@@ -58,6 +58,11 @@ void keepUntilApplicationEnds(QObject *object)
 
 } // namespace
 
+void MainWindow::keepShared(QObject *object)
+{
+    keepUntilApplicationEnds(object);
+}
+
 void MainWindow::setThreadCountProbe(std::function<int()> probe)
 {
     threadCountProbe() = probe ? std::move(probe) : [] { return QThread::idealThreadCount(); };
@@ -195,19 +200,13 @@ void MainWindow::publishContextProperties()
 
 void MainWindow::restoreWindowPlacement()
 {
-    const bool maximized = m_settings.value(QStringLiteral("mainwindow/maximized")).toBool();
-    const int screenNumber = m_settings.value(QStringLiteral("mainwindow/screenNumber")).toInt();
-    if (maximized) {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        QScreen *screen = screens.value(screenNumber, QGuiApplication::primaryScreen());
-        if (screen)
-            setPosition(screen->geometry().topLeft());
-    }
+    // Tracking first: the restore itself sets the normal geometry before it maximises.
+    WindowPlacement::trackNormalGeometry(this, &m_normalGeometry);
     // Without a stored placement the window opens at its minimum size.
-    if (!WindowPlacement::restore(this, m_settings.value(QStringLiteral("mainwindow/geometry")).toByteArray()))
-        resize(minimumSize());
-    if (maximized)
-        setWindowStates(windowStates() | Qt::WindowMaximized);
+    WindowPlacement::restoreOnScreen(this, m_settings.value(QStringLiteral("mainwindow/geometry")).toByteArray(),
+                                     readSetting(QStringLiteral("mainwindow/screenNumber"), 0).toInt(),
+                                     readSetting(QStringLiteral("mainwindow/maximized"), false).toBool(),
+                                     minimumSize());
 }
 
 void MainWindow::makeConnections()

@@ -4,7 +4,12 @@
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
 
+#include "frames/framesmodel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QJSValue>
 
 QSize MainWindow::windowSize() const
 {
@@ -154,4 +159,105 @@ void MainWindow::setProgressAction(const QString &value)
 {
     m_progressAction = value;
     emit progressActionChanged();
+}
+
+void MainWindow::setPrevWndwVisible(bool value)
+{
+    m_prevWndwVisible = value;
+    emit prevWndwVisibleChanged();
+}
+
+void MainWindow::setHelpWndwVisible(bool value)
+{
+    m_helpWndwVisible = value;
+    emit helpWndwVisibleChanged();
+}
+
+void MainWindow::setLightboxWndwVisible(bool value)
+{
+    m_lightboxWndwVisible = value;
+    emit lightboxWndwVisibleChanged();
+}
+
+void MainWindow::setQmlDialogUrl(const QString &value)
+{
+    if (value.isEmpty()) {
+        m_qmlDialogVisible = false;
+        emit qmlDialogVisibleChanged();
+    }
+    if (value != m_qmlDialogUrl) {
+        m_qmlDialogUrl = value;
+        emit qmlDialogUrlChanged();
+    }
+    if (!m_qmlDialogUrl.isEmpty()) {
+        m_qmlDialogVisible = true;
+        emit qmlDialogVisibleChanged();
+    }
+}
+
+void MainWindow::setPreviewRect(const QVariant &value)
+{
+    m_previewRect = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
+                                                                         : value;
+    emit previewRectChanged();
+}
+
+void MainWindow::setProjectLoaded(bool value)
+{
+    m_model->setLoaded(value);
+    m_projectLoaded = value;
+    emit projLoadedChanged();
+    if (value) {
+        m_allowQuietExit = true;
+        emit allowQuietExitChanged();
+    }
+}
+
+void MainWindow::quit(bool force)
+{
+    quitApplication(force);
+}
+
+void MainWindow::quitApplication(bool force)
+{
+    if (force)
+        m_allowQuietExit = true;
+    QCloseEvent event;
+    closeEvent(&event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closeRequested) {
+        event->accept();
+        quitEventLoop();
+        return;
+    }
+    if (!m_allowQuietExit) {
+        m_global->setAfterConfirmAction(Ek::QuitAfterConfirm);
+        emit confirmClose();
+        event->ignore();
+        return;
+    }
+    saveWindowSettings();
+    m_closeRequested = true;
+    m_model->setFlipFlop(Ek::NoFlipFlop);
+    m_global->setStackMode(Ek::NoStack);
+    m_global->setPaused(true);
+    if (m_global->connected()) {
+        // The root QML quits once the camera reports the disconnect.
+        qDebug().noquote() << QStringLiteral("Quit only after disconnect");
+        m_global->setCloseWhenDisconnected(true);
+        emit m_global->capturingDeviceDisconnect();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    quitEventLoop();
+}
+
+void MainWindow::quitEventLoop()
+{
+    shutdownBackgroundWork();
+    QCoreApplication::quit();
 }

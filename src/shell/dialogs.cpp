@@ -1,0 +1,3 @@
+#include "shell/dialogs.h"
+
+Dialogs::~Dialogs() = default;
