@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "frames/framesmodel.h"
+
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -42,6 +44,9 @@ void scheduleScreenshot(MainWindow *window)
     if (path.isEmpty())
         return;
     QTimer::singleShot(1500, window, [window, path] {
+        qInfo().noquote() << QStringLiteral("Screenshot: title '%1', %2 frames")
+                                     .arg(window->title())
+                                     .arg(window->framesModel()->framesCount());
         const QImage image = window->grabWindow();
         if (!image.save(path, "PNG"))
             qCritical().noquote() << QStringLiteral("Cannot save screenshot to %1").arg(path);
