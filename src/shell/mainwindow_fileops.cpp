@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <utility>
+
 // ---- file operations, usable from any thread
 
 void MainWindow::deleteFile(const QString &path)
@@ -139,6 +141,13 @@ void MainWindow::doCopyFrames()
         qDebug().noquote() << QStringLiteral("doCopyFrames: Thread is busy");
         return;
     }
+    if (m_frameImport) {
+        m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyImportedFrame,
+                                                       this, m_importSources.value(m_frameCursor),
+                                                       m_frameNodes.attributesAt(m_frameCursor),
+                                                       m_importContentDirPath, m_projContntDirPath));
+        return;
+    }
     m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyFrameWorker, this,
                                                    m_frameNodes.attributesAt(m_frameCursor), m_importContentDirPath,
                                                    m_projContntDirPath));
@@ -227,6 +236,11 @@ void MainWindow::threadedOperationFinished()
         m_openDocument.clear();
         setProjectLoaded(true);
         setCurrentThreadOperation(Ek::oNoOperation);
+        // Imported frames are not in the project file yet.
+        if (std::exchange(m_frameImport, false)) {
+            m_importSources.clear();
+            projectChanged();
+        }
         return;
     }
 
