@@ -92,6 +92,9 @@ struct RobotLog
     }
     bool waitComplete(int timeout = 60000)
     {
-        return QTest::qWaitFor([this] { return completes > 0; }, timeout);
+        const bool ended = QTest::qWaitFor([this] { return completes > 0; }, timeout);
+        // A robot deletes itself later; let it go before the test ends.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ended;
     }
 };
