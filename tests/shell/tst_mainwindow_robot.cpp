@@ -108,7 +108,9 @@ std::unique_ptr<MainWindow> TstMainWindowRobot::openProject(const QString &path)
     w->setDialogs(std::move(dialogs));
     if (!path.isEmpty()) {
         w->projectFileOpen(path);
-        QTest::qWaitFor([&] { return w->currentThreadOperation() == Ek::oNoOperation && w->projectLoaded(); }, 20000);
+        if (!QTest::qWaitFor([&] { return w->currentThreadOperation() == Ek::oNoOperation && w->projectLoaded(); },
+                             20000))
+            qWarning("the project did not open");
         w->webcamGlobal()->setCropAreaW(320);
         w->webcamGlobal()->setCropAreaH(280);
         w->webcamGlobal()->setRenderTimecode(false);
