@@ -39,5 +39,21 @@
         <source>Lightbox window</source>
         <translation>Окно лайтбокса</translation>
     </message>
+    <message>
+        <source>Select one or more files</source>
+        <translation>Выберите один или несколько файлов</translation>
+    </message>
+    <message>
+        <source>Cannot import project to itself</source>
+        <translation>Нельзя импортировать проект в самого себя</translation>
+    </message>
+    <message>
+        <source>The project has no frames to import</source>
+        <translation>В проекте нет кадров для импорта</translation>
+    </message>
+    <message>
+        <source>Copy frames...</source>
+        <translation>Копирование кадров...</translation>
+    </message>
 </context>
 </TS>

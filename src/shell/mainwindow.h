@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QDomDocument>
+#include <QDomElement>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 #include <QRect>
@@ -13,12 +15,18 @@
 #include <QVariant>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+
+#include "frames/frame.h"
+#include "project/frameloader.h"
+#include "project/fileoperations.h"
 
 class QQmlContext;
 class Dialogs;
 class FramesModel;
+class OrvanRobot;
 class SubWindow;
 class WebcamGlobal;
 
@@ -33,6 +41,9 @@ class WebcamGlobal;
 //   mainwindow_reset.cpp     project reset, progress properties and stop commands
 //   mainwindow_utils.cpp     file dialogs, string and path helpers, application facts, locale
 //   mainwindow_windows.cpp   sub-windows, full-screen state
+//   mainwindow_project.cpp   project folders, project file, save, open and new
+//   mainwindow_fileops.cpp   background file operations and their completion
+//   mainwindow_robot.cpp     batch jobs: start, stop, picture import; frame import, legacy conversion
 class MainWindow : public QQuickView
 {
     Q_OBJECT
@@ -57,6 +68,7 @@ class MainWindow : public QQuickView
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
     Q_PROPERTY(QVariantMap appInfo READ appInfo NOTIFY appInfoChanged)
     Q_PROPERTY(int currentRobotJob READ currentRobotJob NOTIFY currentRobotJobChanged)
+    Q_PROPERTY(bool videoRendered READ videoRendered WRITE setVideoRendered NOTIFY videoRenderedChanged)
     Q_PROPERTY(QString progressAction READ progressAction WRITE setProgressAction NOTIFY progressActionChanged)
     Q_PROPERTY(int progressTotal READ progressTotal WRITE setProgressTotal NOTIFY progressTotalChanged)
     Q_PROPERTY(int progressCurrent READ progressCurrent WRITE setProgressCurrent NOTIFY progressCurrentChanged)
@@ -71,6 +83,16 @@ class MainWindow : public QQuickView
     Q_PROPERTY(bool isPellar READ isPellar NOTIFY isPellarChanged)
     Q_PROPERTY(int currentCapturingDevice READ currentCapturingDevice WRITE setCurrentCapturingDevice NOTIFY currentCapturingDeviceChanged)
     Q_PROPERTY(QVariant previewRect READ previewRect WRITE setPreviewRect NOTIFY previewRectChanged)
+    // Projects
+    Q_PROPERTY(QString capFullDirPath READ capFullDirPath NOTIFY capFullDirPathChanged)
+    Q_PROPERTY(QString capTumbDirPath READ capTumbDirPath NOTIFY capTumbDirPathChanged)
+    Q_PROPERTY(QString refFullDirPath READ refFullDirPath NOTIFY refFullDirPathChanged)
+    Q_PROPERTY(QString refTumbDirPath READ refTumbDirPath NOTIFY refTumbDirPathChanged)
+    Q_PROPERTY(int currentThreadOperation READ currentThreadOperation NOTIFY currentThreadOperationChanged)
+    Q_PROPERTY(bool legacyProject READ legacyProject NOTIFY legacyProjectChanged)
+    Q_PROPERTY(int lightboxMode READ lightboxMode WRITE setLightboxMode NOTIFY lightboxModeChanged)
+    Q_PROPERTY(int robotErrorCount READ robotErrorCount WRITE setRobotErrorCount NOTIFY robotErrorCountChanged)
+    Q_PROPERTY(QString errorString READ errorString WRITE setErrorString NOTIFY errorStringChanged)
     // clang-format on
 
 public:
@@ -200,6 +222,50 @@ public:
     // Tests replace it; nullptr restores the D-Bus call.
     static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
 
+    // ---- Projects (mainwindow_project.cpp, mainwindow_fileops.cpp)
+    QString capFullDirPath() const { return m_capFullDirPath; }
+    QString capTiffDirPath() const { return m_capTiffDirPath; }
+    QString capTumbDirPath() const { return m_capTumbDirPath; }
+    QString refFullDirPath() const { return m_refFullDirPath; }
+    QString refTumbDirPath() const { return m_refTumbDirPath; }
+    QString tmpDirPath() const { return m_tmpDirPath; }
+    int currentThreadOperation() const { return m_currentThreadOperation; }
+    bool legacyProject() const { return m_legacyProject; }
+    int lightboxMode() const { return m_lightboxMode; }
+    int robotErrorCount() const { return m_robotErrorCount; }
+    QString errorString() const { return m_errorString; }
+    void setLightboxMode(int value);
+    void setRobotErrorCount(int value);
+
+    // ---- Batch jobs (mainwindow_robot.cpp)
+    bool videoRendered() const { return m_videoRendered; }
+    void setVideoRendered(bool value);
+    Q_INVOKABLE bool runOrvanRobot(int jobtype, QStringList list = QStringList(), int importTarget = 3);
+    Q_INVOKABLE void importPictures(int importTarget = 0, bool filenameAsMask = false);
+    Q_INVOKABLE bool importFrames();
+    const QDomDocument &projectDocument() const { return m_projectDocument; }
+
+    Q_INVOKABLE int projectFileOpen(const QString &path = QString());
+    Q_INVOKABLE int readProjectXmlFile();
+    Q_INVOKABLE bool saveProjectXmlFile(int saveMode);
+    Q_INVOKABLE bool saveFrame(const Frame &fr);
+    // Usable from any thread.
+    Q_INVOKABLE void deleteFile(const QString &path);
+    bool copyFile(const QString &source, const QString &target);
+    bool copyDir(const QString &source, const QString &target);
+    void cleanupDir(const QString &dir, const QString &patterns, const QStringList &keep);
+    bool copyFrameFiles(const AttributeMap &attrs, const QString &name, const QString &sourceContentDir,
+                        const QString &folderName, bool thumbnail);
+
+public slots:
+    // ---- Projects
+    bool setProjectDirPath(bool emitUpdateSignal = true);
+    void threadedOperationFinished();
+    void setErrorString(const QString &text, int errorLevel = 1);
+    void projectSaved();
+    // ---- Batch jobs
+    void stopOrvanRobot(QString retval = QString());
+
 public slots:
     void empty() {}
     void setTitle();
@@ -231,6 +297,7 @@ signals:
     void localeNameChanged();
     void appInfoChanged();
     void currentRobotJobChanged();
+    void videoRenderedChanged();
     void progressActionChanged();
     void progressTotalChanged();
     void progressCurrentChanged();
@@ -245,6 +312,18 @@ signals:
     void isPellarChanged();
     void currentCapturingDeviceChanged();
     void previewRectChanged();
+    // Projects
+    void capFullDirPathChanged();
+    void capTumbDirPathChanged();
+    void refFullDirPathChanged();
+    void refTumbDirPathChanged();
+    void currentThreadOperationChanged();
+    void legacyProjectChanged();
+    void lightboxModeChanged();
+    void robotErrorCountChanged();
+    void errorStringChanged();
+    void startProjectLoad();
+    void beginLoadProject();
 
     void confirmClose();
     void appendMessage(int msgSender, int msgType, QString msgText);
@@ -281,6 +360,60 @@ private:
     // mainwindow_windows.cpp
     void closeSubWindows();
 
+    // ---- Projects: mainwindow_project.cpp
+    QString checkProjectPath(const QString &path);
+    bool loadXmlFile(const QString &path);
+    int checkProjectVersion(const QDomElement &root);
+    bool writeProjectFile();
+    // The save itself; `chainSave` is the background chain's own save, which may run while
+    // frames are still being copied.
+    bool saveProject(int saveMode, bool chainSave);
+    void convertLegacyProject();
+    // mainwindow_robot.cpp: copies one imported frame's pictures under their names in the open project.
+    bool copyImportedFrame(const AttributeMap &source, const AttributeMap &target, const QString &importDir,
+                           const QString &contentDir);
+    void reportProjectError(const QString &text);
+    void setLegacyProject(bool value);
+    FrameFolders frameFolders() const;
+    bool fileOperationRefused();
+
+    // ---- Projects: mainwindow_fileops.cpp
+    void setCurrentThreadOperation(int value);
+    void finishOperation();
+    void doAddFrames();
+    void doCopyFrames();
+    void doCopyToDir(const QString &capFull, const QString &refFull, const QString &video, const QString &tmp);
+    void doCleanupCurrentProject(bool captured, bool reference);
+    bool copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir);
+    bool copyProjectDirs(const QStringList &from, const QStringList &to);
+    bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir);
+    void reportMissingImages(const QStringList &fullPaths);
+    // Progress from any thread, applied in the GUI thread.
+    FileProgress queuedProgress();
+
+    QString m_capFullDirPath;
+    QString m_capTiffDirPath;
+    QString m_capTumbDirPath;
+    QString m_refFullDirPath;
+    QString m_refTumbDirPath;
+    QString m_tmpDirPath = QStringLiteral("");
+    QString m_importContentDirPath = QStringLiteral("");
+    int m_currentThreadOperation = 5; // Ek::oNoOperation
+    bool m_legacyProject = false;
+    int m_lightboxMode = 0; // Ek::LightboxModeColor
+    int m_robotErrorCount = 0;
+    QString m_errorString;
+    QDomElement m_projectRoot;
+    // The Frame elements being loaded or copied (plain copies) and the next one's index.
+    FrameLoader m_frameNodes;
+    int m_frameCursor = 0;
+    // The completion of frame reads and of the other operations; both finish in
+    // threadedOperationFinished().
+    QFutureWatcher<FrameRead> m_frameWatcher;
+    QFutureWatcher<bool> m_operationWatcher;
+    // Failed copies of the running Save As; the project stays changed when there were any.
+    std::shared_ptr<std::atomic<int>> m_failedCopies;
+
     QSettings m_settings;
     QQmlContext *m_rootContext = nullptr;
     WebcamGlobal *m_global = nullptr;
@@ -315,6 +448,12 @@ private:
     int m_currentRobotJob = 4; // Ek::NoJob
     // The running batch job; the job runner comes with the render jobs.
     QPointer<QObject> m_robot;
+    // The last job started: a stopped job may still finish its item after m_robot let it go.
+    QPointer<OrvanRobot> m_lastRobot;
+    bool m_videoRendered = false;
+    // A frame import: the imported project's own names, by frame, while its copies get new ones.
+    QList<AttributeMap> m_importSources;
+    bool m_frameImport = false;
     QVariant m_previewRect;
     QRect m_normalGeometry; // the geometry outside the maximised and full-screen states
     // One guarded reference per sub-window type (Ek::AdditionalWindows); empty while closed.

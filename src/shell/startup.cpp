@@ -8,6 +8,8 @@
 #include "frames/rampreview.h"
 #include "frames/wheelarea.h"
 #include "platform/usbvideodevices.h"
+#include "frames/framesmodel.h"
+
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -51,6 +53,9 @@ void scheduleScreenshot(MainWindow *window)
     if (path.isEmpty())
         return;
     QTimer::singleShot(1500, window, [window, path] {
+        qInfo().noquote() << QStringLiteral("Screenshot: title '%1', %2 frames")
+                                     .arg(window->title())
+                                     .arg(window->framesModel()->framesCount());
         const QImage image = window->grabWindow();
         if (!image.save(path, "PNG"))
             qCritical().noquote() << QStringLiteral("Cannot save screenshot to %1").arg(path);
