@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -108,6 +109,7 @@ private slots:
     void saveAsWithFailedCopiesStaysChanged();
     void deferredOpenRunsAfterSave();
     void commandLineOpensProject();
+    void russianMessages();
 
 private:
     std::unique_ptr<MainWindow> makeWindow(const QStringList &args = {"kelvora"});
@@ -590,6 +592,17 @@ void TstMainWindowProject::commandLineOpensProject()
     QTRY_VERIFY_WITH_TIMEOUT(w.projectLoaded(), 20000);
     QVERIFY(w.title().contains(path));
     QCOMPARE(w.framesModel()->framesCount(), 3);
+}
+
+void TstMainWindowProject::russianMessages()
+{
+    QTranslator translator;
+    QVERIFY(translator.load("MainWindow.ru_RU", ":/translation"));
+    QCoreApplication::installTranslator(&translator);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(m_root + "/gone.orvx"), int(Ek::FileDoesntExists));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(w->errorString(), "Папка проекта «" + m_root + "/gone_files/» не существует");
 }
 
 QTEST_MAIN(TstMainWindowProject)
