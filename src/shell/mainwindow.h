@@ -154,7 +154,8 @@ public:
     Q_INVOKABLE void clearGroupSetting(const QString &groupName);
     void saveWindowSettings();
 
-    // Shutdown (mainwindow_state.cpp)
+    // Project state and shutdown (mainwindow_state.cpp); the QML only reads projectLoaded.
+    void setProjectLoaded(bool value);
     Q_INVOKABLE void quit(bool force = false);
 
     // Project reset and stop commands (mainwindow_reset.cpp)
@@ -188,7 +189,8 @@ public:
     Q_INVOKABLE void fullscreen();
     Q_INVOKABLE void refresh();
     Q_INVOKABLE int screenCount() const;
-    SubWindow *openSubWindow(int windowtype) const;
+    // The open window of a type, or nullptr.
+    SubWindow *subWindowOf(int windowtype) const;
 
     WebcamGlobal *webcamGlobal() const { return m_global; }
     FramesModel *framesModel() const { return m_model; }
@@ -337,7 +339,6 @@ private:
 
     // mainwindow_state.cpp
     void setWindowModified(bool value);
-    void setProjectLoaded(bool value);
     void quitEventLoop();
 
     // mainwindow_reset.cpp

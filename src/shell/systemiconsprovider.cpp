@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMutexLocker>
 #include <QPixmap>
+#include <QSemaphore>
 #include <QStyle>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -31,8 +36,29 @@ bool isSet(const QSize &size)
 
 SystemIconsProvider::SystemIconsProvider()
     : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    , m_guiContext(std::make_unique<QObject>())
 {
     static_assert(std::size(iconKinds) == std::tuple_size_v<decltype(m_icons)>);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        m_guiContext->moveToThread(app->thread());
+}
+
+SystemIconsProvider::~SystemIconsProvider() = default;
+
+QIcon SystemIconsProvider::fillSlot(size_t kind)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_icons[kind])
+            return *m_icons[kind];
+    }
+    // Standard icons need a QApplication; without one there is no style.
+    QStyle *style = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+    const QIcon icon = style ? style->standardIcon(iconKinds[kind].pixmap) : QIcon();
+    QMutexLocker lock(&m_mutex);
+    if (!m_icons[kind])
+        m_icons[kind] = icon;
+    return *m_icons[kind];
 }
 
 QIcon SystemIconsProvider::iconFor(const QString &id)
@@ -40,15 +66,22 @@ QIcon SystemIconsProvider::iconFor(const QString &id)
     for (size_t i = 0; i < std::size(iconKinds); ++i) {
         if (id != QLatin1String(iconKinds[i].id))
             continue;
-        std::optional<QIcon> &slot = m_icons[i];
-        if (!slot) {
-            // Standard icons need a QApplication; without one there is no style.
-            QStyle *style = qobject_cast<QApplication *>(QCoreApplication::instance())
-                    ? QApplication::style()
-                    : nullptr;
-            slot = style ? style->standardIcon(iconKinds[i].pixmap) : QIcon();
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_icons[i])
+                return *m_icons[i];
         }
-        return *slot;
+        if (QThread::currentThread() == m_guiContext->thread())
+            return fillSlot(i);
+        // From the image-loading thread: the GUI thread asks the style. The wait is bounded,
+        // since the GUI thread may itself be waiting for this thread (engine shutdown).
+        auto done = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            m_guiContext.get(), [this, i, done] { fillSlot(i); done->release(); }, Qt::QueuedConnection);
+        if (!done->tryAcquire(1, 2000))
+            return QIcon();
+        QMutexLocker lock(&m_mutex);
+        return m_icons[i].value_or(QIcon());
     }
     return QIcon();
 }

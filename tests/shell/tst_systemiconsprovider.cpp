@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStyleFactory>
+#include <QtConcurrent>
 #include <QtTest>
 
 namespace {
@@ -26,6 +27,7 @@ public:
                        const QWidget *widget) const override
     {
         ++calls[sp];
+        threads.append(QThread::currentThread());
         if (!m_stubs || !colours.contains(sp))
             return QProxyStyle::standardIcon(sp, option, widget);
         if (sp == SP_TrashIcon)
@@ -41,6 +43,7 @@ public:
         {SP_FileIcon, Qt::magenta},
     };
     mutable QHash<int, int> calls;
+    mutable QList<QThread *> threads;
 
 private:
     bool m_stubs;
@@ -75,6 +78,7 @@ private slots:
     void unknownIdGivesNoIcon_data();
     void unknownIdGivesNoIcon();
     void styleAskedOncePerKind();
+    void loadingThreadLeavesTheStyleToTheGuiThread();
     void requestImage();
     void fromQml();
 
@@ -184,6 +188,26 @@ void TstSystemIconsProvider::unknownIdGivesNoIcon()
     const QImage expected = noIcon();
     QCOMPARE(size, expected.size());
     QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+}
+
+void TstSystemIconsProvider::loadingThreadLeavesTheStyleToTheGuiThread()
+{
+    CountingStyle *style = useStyle(true);
+    SystemIconsProvider provider;
+    // Several loaders at once, as an asynchronous Image does from Qt's loading thread.
+    QList<QFuture<QColor>> futures;
+    for (int i = 0; i < 4; ++i) {
+        futures << QtConcurrent::run([&provider] {
+            QSize size;
+            return centre(provider.requestPixmap(QStringLiteral("diricon"), &size, QSize(16, 16)));
+        });
+    }
+    for (QFuture<QColor> &future : futures) {
+        QTRY_VERIFY(future.isFinished());
+        QCOMPARE(future.result(), QColor(Qt::cyan));
+    }
+    QCOMPARE(style->calls.value(QStyle::SP_DirIcon), 1);
+    QCOMPARE(style->threads, QList<QThread *>{QThread::currentThread()});
 }
 
 void TstSystemIconsProvider::styleAskedOncePerKind()
