@@ -447,7 +447,6 @@ void ProjectXml::applySettings(const QDomElement &root, WebcamGlobal *g, FramesM
         // Only an existing folder is taken as the export folder.
         QString exportPath = a.value(QStringLiteral("exportPath"));
         if (!exportPath.isEmpty() && !QFileInfo(exportPath).isDir()) {
-            qDebug().noquote() << QStringLiteral("File doesn't exist at \"%1\"").arg(exportPath);
             if (warn)
                 warn(exportPath);
             exportPath.clear();

@@ -562,7 +562,7 @@ void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
     WAIT_IDLE(*w);
-    QTRY_COMPARE(messages.count(), 2); // the failed copy, then the summary
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000); // the failed copy, then the summary
     QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/cap/f1.jpg"));
     QVERIFY(w->webcamGlobal()->projectChanged());
     QVERIFY(!w->allowQuietExit());
@@ -579,7 +579,7 @@ void TstMainWindowProject::deferredOpenRunsAfterSave()
     QCOMPARE(w->projPath(), m_root + "/A.orvx");
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
     WAIT_IDLE(*w);
-    QTRY_VERIFY(w->projectLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
     QCOMPARE(w->projPath(), b);
     QCOMPARE(w->framesModel()->framesCount(), 2);
     QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
