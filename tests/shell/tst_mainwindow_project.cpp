@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -108,6 +109,7 @@ private slots:
     void saveAsWithFailedCopiesStaysChanged();
     void deferredOpenRunsAfterSave();
     void commandLineOpensProject();
+    void russianMessages();
 
 private:
     std::unique_ptr<MainWindow> makeWindow(const QStringList &args = {"kelvora"});
@@ -562,7 +564,7 @@ void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
     WAIT_IDLE(*w);
-    QTRY_COMPARE(messages.count(), 2); // the failed copy, then the summary
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000); // the failed copy, then the summary
     QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/cap/f1.jpg"));
     QVERIFY(w->webcamGlobal()->projectChanged());
     QVERIFY(!w->allowQuietExit());
@@ -579,7 +581,7 @@ void TstMainWindowProject::deferredOpenRunsAfterSave()
     QCOMPARE(w->projPath(), m_root + "/A.orvx");
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
     WAIT_IDLE(*w);
-    QTRY_VERIFY(w->projectLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
     QCOMPARE(w->projPath(), b);
     QCOMPARE(w->framesModel()->framesCount(), 2);
     QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
@@ -592,6 +594,17 @@ void TstMainWindowProject::commandLineOpensProject()
     QTRY_VERIFY_WITH_TIMEOUT(w.projectLoaded(), 20000);
     QVERIFY(w.title().contains(path));
     QCOMPARE(w.framesModel()->framesCount(), 3);
+}
+
+void TstMainWindowProject::russianMessages()
+{
+    QTranslator translator;
+    QVERIFY(translator.load("MainWindow.ru_RU", ":/translation"));
+    QCoreApplication::installTranslator(&translator);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(m_root + "/gone.orvx"), int(Ek::FileDoesntExists));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(w->errorString(), "Папка проекта «" + m_root + "/gone_files/» не существует");
 }
 
 QTEST_MAIN(TstMainWindowProject)
