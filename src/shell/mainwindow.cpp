@@ -6,6 +6,8 @@
 #include "shell/systemdialogs.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
+#include <QWebEngineView>
 #include <QRect>
 #include <QThreadPool>
 

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
 class QQmlContext;
+class QWebEngineView;
 class Dialogs;
 class FramesModel;
 class SubWindow;
@@ -33,6 +35,7 @@ class WebcamGlobal;
 //   mainwindow_reset.cpp     project reset, progress properties and stop commands
 //   mainwindow_utils.cpp     file dialogs, string and path helpers, application facts, locale
 //   mainwindow_windows.cpp   sub-windows, full-screen state
+//   mainwindow_documents.cpp file facts, exposure sheet, printing and PDF output
 class MainWindow : public QQuickView
 {
     Q_OBJECT
@@ -71,6 +74,9 @@ class MainWindow : public QQuickView
     Q_PROPERTY(bool isPellar READ isPellar NOTIFY isPellarChanged)
     Q_PROPERTY(int currentCapturingDevice READ currentCapturingDevice WRITE setCurrentCapturingDevice NOTIFY currentCapturingDeviceChanged)
     Q_PROPERTY(QVariant previewRect READ previewRect WRITE setPreviewRect NOTIFY previewRectChanged)
+    // Documents
+    Q_PROPERTY(int printDialogOn READ printDialogOn NOTIFY printDialogOnChanged)
+    Q_PROPERTY(QString expolistPath READ expolistPath NOTIFY expolistPathChanged)
     // clang-format on
 
 public:
@@ -198,6 +204,21 @@ public:
     // Tests replace it; nullptr restores the D-Bus call.
     static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
 
+    // ---- Documents (mainwindow_documents.cpp)
+    int printDialogOn() const { return m_printDialogOn; }
+    QString expolistPath() const { return m_expolistPath; }
+    Q_INVOKABLE QVariantMap fileInfo(const QString &path, bool isImage = false) const;
+    Q_INVOKABLE QVariantList listDir(const QString &path) const;
+    // Loads `source` into the hidden print view, then asks for a printer or a PDF file name.
+    Q_INVOKABLE void printPage(int printType, const QString &source);
+    // The hidden view of the latest print request; null before the first.
+    QWebEngineView *printView() const { return m_printView.get(); }
+
+public slots:
+    // ---- Documents
+    void printPrinter(bool ok);
+    void printPDF(bool ok);
+
 public slots:
     void empty() {}
     void setTitle();
@@ -243,6 +264,10 @@ signals:
     void isPellarChanged();
     void currentCapturingDeviceChanged();
     void previewRectChanged();
+    // Documents
+    void printDialogOnChanged();
+    void expolistPathChanged();
+    void expolistGenerated();
 
     void confirmClose();
     void appendMessage(int msgSender, int msgType, QString msgText);
@@ -279,6 +304,16 @@ private:
 
     // mainwindow_windows.cpp
     void closeSubWindows();
+
+    // ---- Documents: mainwindow_documents.cpp
+    void setPrintDialogOn(int value);
+    void setExpolistPath(const QString &value);
+    void finishPrintRequest();
+
+    int m_printDialogOn = 2; // Ek::NoPrint
+    QString m_expolistPath;
+    std::unique_ptr<QWebEngineView> m_printView;
+    std::unique_ptr<QPrinter> m_printer;
 
     QSettings m_settings;
     QQmlContext *m_rootContext = nullptr;

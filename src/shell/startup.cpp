@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
 
@@ -143,6 +144,9 @@ int Startup::run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    // The web views (documentation tab, printing) share GL contexts with the QML scene.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
