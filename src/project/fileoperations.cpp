@@ -110,8 +110,8 @@ bool FileOperations::copyDir(const QString &source, const QString &target, const
         const QString to = QDir::cleanPath(target + pathSeparator + entry.fileName());
         if (entry.isDir())
             result = copyDir(entry.absoluteFilePath(), to, progress);
-        else
-            copyFile(entry.absoluteFilePath(), to);
+        else if (!copyFile(entry.absoluteFilePath(), to) && progress.failed)
+            progress.failed(to);
         report(progress.current, ++done);
     }
     return result;

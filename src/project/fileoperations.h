@@ -14,6 +14,8 @@ struct FileProgress
     std::function<void(int)> total;
     std::function<void(int)> current;
     std::function<void(const QString &)> action;
+    // A file that could not be copied (its target path).
+    std::function<void(const QString &)> failed;
 };
 
 // The file work of the project operations. No state; usable from any thread.

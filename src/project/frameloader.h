@@ -28,6 +28,8 @@ public:
 
     int count() const { return m_frames ? int(m_frames->size()) : 0; }
     AttributeMap attributesAt(int index) const;
+    QList<AttributeMap> allAttributes() const { return m_frames ? *m_frames : QList<AttributeMap>(); }
+    FrameFolders folders() const { return m_folders; }
     // Ready when the frame's batch is done; the next batch is started meanwhile.
     QFuture<FrameRead> frame(int index);
 

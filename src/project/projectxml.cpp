@@ -504,6 +504,8 @@ CleanupKeepLists ProjectXml::keepLists(const QList<AttributeMap> &frames, bool c
 {
     CleanupKeepLists lists;
     lists.hasFrames = !frames.isEmpty();
+    lists.captured = captured;
+    lists.reference = reference;
     for (const AttributeMap &a : frames) {
         if (captured) {
             const auto full = a.constFind(QStringLiteral("capFull"));

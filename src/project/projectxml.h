@@ -40,6 +40,8 @@ Q_DECLARE_METATYPE(FrameRead)
 struct CleanupKeepLists
 {
     bool hasFrames = false;
+    bool captured = false;
+    bool reference = false;
     QStringList capFull;
     QStringList capTiff;
     QStringList capTumb;
