@@ -22,6 +22,7 @@
 #include "frames/frame.h"
 #include "project/frameloader.h"
 #include "project/fileoperations.h"
+#include "project/exposuresheet.h"
 
 class QPrinter;
 class QQmlContext;
@@ -258,6 +259,8 @@ public:
     Q_INVOKABLE QVariantList listDir(const QString &path) const;
     // Loads `source` into the hidden print view, then asks for a printer or a PDF file name.
     Q_INVOKABLE void printPage(int printType, const QString &source);
+    // Builds the exposure sheet in the background as the operation oMakeExpolist.
+    Q_INVOKABLE void makeExpolist();
     // The hidden view of the latest print request; null before the first.
     QWebEngineView *printView() const { return m_printView.get(); }
 
@@ -425,6 +428,8 @@ private:
     void setPrintDialogOn(int value);
     void setExpolistPath(const QString &value);
     void finishPrintRequest();
+    void doMakeExpolist(const ExposureSheet::Inputs &inputs);
+    void finishExpolist(bool ok);
 
     int m_printDialogOn = 2; // Ek::NoPrint
     QString m_expolistPath;

@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "frames/framesmodel.h"
 #include "project/filefacts.h"
 #include "shell/dialogs.h"
 #include "shell/ek.h"
@@ -7,12 +8,15 @@
 #include "shell/webcamglobal.h"
 #include "shell/websettings.h"
 
+#include <QDate>
 #include <QDebug>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QUrl>
+#include <QThreadPool>
 #include <QWebEngineView>
+#include <QtConcurrent>
 
 namespace {
 
@@ -145,4 +149,65 @@ void MainWindow::printPDF(bool ok)
     addSetting(lastPdfDirKey, path);
     // pdfPrintingFinished ends the request.
     view->printToPdf(path, pdfPageLayout());
+}
+
+void MainWindow::makeExpolist()
+{
+    if (m_currentThreadOperation != Ek::oNoOperation)
+        return;
+    setCurrentThreadOperation(Ek::oMakeExpolist);
+
+    if (!m_tmpDirPath.isEmpty()) {
+        setExpolistPath(m_tmpDirPath + QStringLiteral("expolist.html"));
+    } else {
+        const QString path =
+                dialogs().saveFileName(this, tr("Save exposure sheet"), projDirPath(), Ek::htmlFilesFilter());
+        if (path.isEmpty()) {
+            qDebug() << "Exposure sheet creation aborted";
+            finishExpolist(false);
+            return;
+        }
+        setExpolistPath(path);
+    }
+
+    ExposureSheet::Inputs inputs;
+    inputs.targetPath = m_expolistPath;
+    inputs.authorName = m_global->authorName();
+    inputs.authorMiddleName = m_global->authorMiddleName();
+    inputs.authorSurname = m_global->authorSurname();
+    inputs.movieTitle = m_global->movieTitle();
+    inputs.movieDirector = m_global->movieDirector();
+    inputs.movieScene = m_global->movieScene();
+    inputs.movieLayer = m_global->movieLayer();
+    inputs.projectFileName = projectName();
+    inputs.startIndex = m_model->startIndex();
+    const int count = m_model->framesCount();
+    inputs.frames.reserve(count);
+    for (int i = 0; i < count; ++i)
+        inputs.frames.append(m_model->get(i, false));
+    inputs.date = QDate::currentDate();
+    doMakeExpolist(inputs);
+}
+
+void MainWindow::doMakeExpolist(const ExposureSheet::Inputs &inputs)
+{
+    if (m_currentThreadOperation != Ek::oMakeExpolist && m_currentThreadOperation != Ek::oNoOperation) {
+        qDebug() << "doMakeExpolist: Thread is busy";
+        return;
+    }
+    const FileProgress progress = queuedProgress();
+    m_operationWatcher.setFuture(QtConcurrent::run(
+            QThreadPool::globalInstance(),
+            [inputs, progress] { return ExposureSheet::generate(inputs, progress); }));
+}
+
+void MainWindow::finishExpolist(bool ok)
+{
+    finishOperation();
+    if (!ok) {
+        qDebug() << "Failed to make expolist";
+        return;
+    }
+    m_global->setWebFrameTab(1);
+    emit expolistGenerated();
 }
