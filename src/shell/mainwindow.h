@@ -161,7 +161,8 @@ public:
     Q_INVOKABLE void clearGroupSetting(const QString &groupName);
     void saveWindowSettings();
 
-    // Shutdown (mainwindow_state.cpp)
+    // Project state and shutdown (mainwindow_state.cpp); the QML only reads projectLoaded.
+    void setProjectLoaded(bool value);
     Q_INVOKABLE void quit(bool force = false);
 
     // Project reset and stop commands (mainwindow_reset.cpp)
@@ -365,7 +366,6 @@ private:
 
     // mainwindow_state.cpp
     void setWindowModified(bool value);
-    void setProjectLoaded(bool value);
     void quitEventLoop();
 
     // mainwindow_reset.cpp

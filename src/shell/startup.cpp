@@ -1,5 +1,11 @@
 #include "shell/startup.h"
 
+#include "frames/cnumberinput.h"
+#include "frames/cursorshapearea.h"
+#include "frames/progress.h"
+#include "frames/rampreview.h"
+#include "frames/wheelarea.h"
+#include "platform/usbvideodevices.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -8,6 +14,7 @@
 #include <QDebug>
 #include <QLocale>
 #include <QQmlComponent>
+#include <QtQml/qqml.h>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -61,7 +68,14 @@ QString Startup::chooseLocale(const QVariant &stored, const QString &systemName)
 
 void Startup::registerQmlTypes()
 {
+    qmlRegisterType<Progress>("Progress", 1, 0, "Progress");
+    qmlRegisterType<CNumberInput>("CNumberInput", 1, 0, "CNumberInput");
+    qmlRegisterType<RamPreview>("CRamPreview", 1, 0, "CRamPreview");
     Ek::registerQmlType();
+    qmlRegisterType<WheelArea>("WheelArea", 1, 0, "WheelArea");
+    qmlRegisterType<CursorShapeArea>("CursorShapeArea", 1, 0, "CursorShapeArea");
+    // The list of video capture devices that the root QML instantiates.
+    qmlRegisterType<UsbVideoDevices>("WinSpecific", 1, 0, "WinSpecific");
 }
 
 QStringList Startup::translationNames()

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <memory>
+
 namespace {
 constexpr quint32 placementMagic = 0x4B565750; // "KVWP"
 constexpr quint16 placementVersion = 1;
@@ -64,7 +66,9 @@ QByteArray WindowPlacement::save(const QWindow *window, const QRect &normalGeome
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     const QString screenName = window->screen() ? window->screen()->name() : QString();
-    const QRect geometry = normalGeometry.isValid() ? normalGeometry : window->geometry();
+    // Outside the maximised and full-screen states the current geometry is the normal one.
+    const bool normalState = !(window->windowStates() & restoredStates);
+    const QRect geometry = normalState || !normalGeometry.isValid() ? window->geometry() : normalGeometry;
     out << placementMagic << placementVersion << geometry << int(window->windowStates()) << screenName;
     return data;
 }
@@ -106,8 +110,20 @@ void WindowPlacement::restoreOnScreen(QWindow *window, const QByteArray &data, i
         else
             window->resize(fallbackSize);
     }
-    if (states)
-        window->setWindowStates(states);
+    if (!states)
+        return;
+    window->setWindowStates(states);
+    if (window->handle())
+        return;
+    // Some platforms drop a state set before the window exists: it is set again once shown.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QWindow::visibleChanged, window, [window, states, connection](bool visible) {
+        if (!visible)
+            return;
+        QObject::disconnect(*connection);
+        if ((window->windowStates() & states) != states)
+            window->setWindowStates(window->windowStates() | states);
+    });
 }
 
 void WindowPlacement::trackNormalGeometry(QWindow *window, QRect *normalGeometry)

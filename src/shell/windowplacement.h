@@ -10,8 +10,8 @@ class QWindow;
 class WindowPlacement
 {
 public:
-    // `normalGeometry` is the geometry outside the maximised and full-screen states; the
-    // window's current geometry is stored when it is not valid.
+    // `normalGeometry` is the last geometry outside the maximised and full-screen states, stored
+    // while the window is in one of them; otherwise the current geometry is stored.
     static QByteArray save(const QWindow *window, const QRect &normalGeometry = QRect());
     // Applies a saved placement; false (and nothing changed) for missing or invalid data.
     static bool restore(QWindow *window, const QByteArray &data);

@@ -3,7 +3,7 @@
 QString ScriptedDialogs::nextFile(Kind kind, QWindow *parent, const QString &caption,
                                   const QString &dir, const QString &filter)
 {
-    calls.append({kind, caption, dir, filter, QString(), 0, parent != nullptr});
+    calls.append({kind, caption, dir, filter, QString(), 0, 0, parent != nullptr});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -16,7 +16,7 @@ QString ScriptedDialogs::openFileName(QWindow *parent, const QString &caption, c
 QStringList ScriptedDialogs::openFileNames(QWindow *parent, const QString &caption,
                                            const QString &dir, const QString &filter)
 {
-    calls.append({OpenFiles, caption, dir, filter, QString(), 0, parent != nullptr});
+    calls.append({OpenFiles, caption, dir, filter, QString(), 0, 0, parent != nullptr});
     return fileListAnswers.isEmpty() ? QStringList() : fileListAnswers.dequeue();
 }
 
@@ -29,7 +29,7 @@ QString ScriptedDialogs::saveFileName(QWindow *parent, const QString &caption, c
 QString ScriptedDialogs::existingDirectory(QWindow *parent, const QString &caption,
                                            const QString &dir, QFileDialog::Options options)
 {
-    calls.append({Folder, caption, dir, QString(), QString(), int(options), parent != nullptr});
+    calls.append({Folder, caption, dir, QString(), QString(), 0, int(options), parent != nullptr});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -38,12 +38,12 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWindow *parent, QMessageBo
                                                      QMessageBox::StandardButtons,
                                                      QMessageBox::StandardButton defaultButton)
 {
-    calls.append({Message, title, QString(), QString(), text, int(icon), parent != nullptr});
+    calls.append({Message, title, QString(), QString(), text, int(icon), 0, parent != nullptr});
     return messageAnswers.isEmpty() ? defaultButton : messageAnswers.dequeue();
 }
 
 bool ScriptedDialogs::print(QWindow *parent, QPrinter *, const QString &title)
 {
-    calls.append({Print, title, QString(), QString(), QString(), 0, parent != nullptr});
+    calls.append({Print, title, QString(), QString(), QString(), 0, 0, parent != nullptr});
     return printAnswers.isEmpty() ? false : printAnswers.dequeue();
 }

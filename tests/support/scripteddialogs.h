@@ -20,7 +20,8 @@ public:
         QString dir;
         QString filter;
         QString text; // the text of a message box
-        int icon = 0;
+        int icon = 0; // QMessageBox::Icon of a message box
+        int options = 0; // QFileDialog::Options of a folder dialog
         bool hasParent = false;
     };
 
