@@ -97,6 +97,7 @@ class MainWindow : public QQuickView
     // Documents
     Q_PROPERTY(int printDialogOn READ printDialogOn NOTIFY printDialogOnChanged)
     Q_PROPERTY(QString expolistPath READ expolistPath NOTIFY expolistPathChanged)
+    Q_PROPERTY(bool webViewsAvailable READ webViewsAvailable CONSTANT)
     // clang-format on
 
 public:
@@ -264,6 +265,10 @@ public:
     Q_INVOKABLE void makeExpolist();
     // The hidden view of the latest print request; null before the first.
     QWebEngineView *printView() const { return m_printView.get(); }
+    // Web views need the web engine set up before the application object; start-up does so and
+    // says it here. Without it the documentation tab shows no web view.
+    static bool webViewsAvailable();
+    static void setWebViewsAvailable(bool available);
 
 public slots:
     // ---- Projects

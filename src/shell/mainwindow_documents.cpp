@@ -20,6 +20,8 @@
 
 namespace {
 
+bool webViews = false;
+
 // The PDF page: A4 portrait with room at the bottom for the sheet's hand-written notes.
 QPageLayout pdfPageLayout()
 {
@@ -28,6 +30,16 @@ QPageLayout pdfPageLayout()
 }
 
 } // namespace
+
+bool MainWindow::webViewsAvailable()
+{
+    return webViews;
+}
+
+void MainWindow::setWebViewsAvailable(bool available)
+{
+    webViews = available;
+}
 
 QVariantMap MainWindow::fileInfo(const QString &path, bool isImage) const
 {

@@ -161,6 +161,7 @@ int Startup::run(int argc, char **argv)
     // The web views (documentation tab, printing) share GL contexts with the QML scene.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
+    MainWindow::setWebViewsAvailable(true);
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
