@@ -197,7 +197,8 @@ public:
     Q_INVOKABLE void fullscreen();
     Q_INVOKABLE void refresh();
     Q_INVOKABLE int screenCount() const;
-    SubWindow *openSubWindow(int windowtype) const;
+    // The open window of a type, or nullptr.
+    SubWindow *subWindowOf(int windowtype) const;
 
     WebcamGlobal *webcamGlobal() const { return m_global; }
     FramesModel *framesModel() const { return m_model; }

@@ -42,7 +42,7 @@ const SubWindowType *subWindowType(int windowtype)
 
 } // namespace
 
-SubWindow *MainWindow::openSubWindow(int windowtype) const
+SubWindow *MainWindow::subWindowOf(int windowtype) const
 {
     if (windowtype < 0 || windowtype >= int(m_subWindows.size()))
         return nullptr;
@@ -58,7 +58,7 @@ void MainWindow::subWindow(int windowtype)
 {
     const SubWindowType *type = subWindowType(windowtype);
     if (!type || property(type->switchProperty).toBool()) {
-        if (SubWindow *window = openSubWindow(windowtype); window && (window->windowStates() & Qt::WindowMinimized))
+        if (SubWindow *window = subWindowOf(windowtype); window && (window->windowStates() & Qt::WindowMinimized))
             window->showNormal();
         qDebug().noquote() << QStringLiteral("One window of type '%1' is already visible").arg(windowtype);
         return;

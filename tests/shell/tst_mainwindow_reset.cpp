@@ -225,8 +225,8 @@ void TstMainWindowReset::openSubWindowsGetTheNewObject()
     window.setSubWindowSource(Ek::LightboxWindow, QUrl::fromLocalFile(qml.fileName()));
     window.subWindow(Ek::PreviewWindow);
     window.subWindow(Ek::LightboxWindow);
-    SubWindow *preview = window.openSubWindow(Ek::PreviewWindow);
-    SubWindow *lightbox = window.openSubWindow(Ek::LightboxWindow);
+    SubWindow *preview = window.subWindowOf(Ek::PreviewWindow);
+    SubWindow *lightbox = window.subWindowOf(Ek::LightboxWindow);
     QVERIFY(preview && lightbox);
     QVERIFY(preview->errors().isEmpty());
     QCOMPARE(preview->rootObject()->property("window").toInt(), 1);

@@ -73,6 +73,7 @@ private slots:
     void oneWindowPerType();
     void titlesAndContext();
     void sizeAndFullScreen();
+    void mainWindowFullScreenAndScreens();
     void mainWindowPlacement_data();
     void mainWindowPlacement();
     void quitWithSubWindowsOpen();
@@ -131,7 +132,7 @@ void TstSubWindow::reopensWhereItWasClosed()
     useProbe(window);
     window.subWindow(type);
     QCOMPARE(window.property(switches.value(type)).toBool(), true);
-    QPointer<SubWindow> sub = window.openSubWindow(type);
+    QPointer<SubWindow> sub = window.subWindowOf(type);
     QVERIFY(sub);
     QCOMPARE(sub->settingsGroup(), groups.value(type));
     QVERIFY(QTest::qWaitForWindowExposed(sub));
@@ -143,7 +144,7 @@ void TstSubWindow::reopensWhereItWasClosed()
 
     QVERIFY(sub->close());
     QTRY_VERIFY(!sub);
-    QVERIFY(!window.openSubWindow(type));
+    QVERIFY(!window.subWindowOf(type));
     QCOMPARE(window.property(switches.value(type)).toBool(), false);
     QSettings settings(vendorName, productEditionName);
     QCOMPARE(settings.value(groups.value(type) + "/screenNumber").toInt(), screen);
@@ -152,7 +153,7 @@ void TstSubWindow::reopensWhereItWasClosed()
     QCOMPARE(storedGeometry(groups.value(type) + "/geometry"), geometry);
 
     window.subWindow(type);
-    sub = window.openSubWindow(type);
+    sub = window.subWindowOf(type);
     QVERIFY(sub);
     QVERIFY(QTest::qWaitForWindowExposed(sub));
     QTRY_COMPARE(screenIndex(sub), screen);
@@ -186,7 +187,7 @@ void TstSubWindow::vanishedScreenFallsBackToThePrimary()
         MainWindow window(nullptr, args());
         useProbe(window);
         window.subWindow(Ek::PreviewWindow);
-        SubWindow *sub = window.openSubWindow(Ek::PreviewWindow);
+        SubWindow *sub = window.subWindowOf(Ek::PreviewWindow);
         QVERIFY(QTest::qWaitForWindowExposed(sub));
         QVERIFY(place(sub, 0, geometry));
         sub->saveGeom();
@@ -198,7 +199,7 @@ void TstSubWindow::vanishedScreenFallsBackToThePrimary()
     MainWindow window(nullptr, args());
     useProbe(window);
     window.subWindow(Ek::PreviewWindow);
-    SubWindow *sub = window.openSubWindow(Ek::PreviewWindow);
+    SubWindow *sub = window.subWindowOf(Ek::PreviewWindow);
     QVERIFY(QTest::qWaitForWindowExposed(sub));
     QCOMPARE(sub->screen(), QGuiApplication::primaryScreen());
     QCOMPARE(bool(sub->windowStates() & Qt::WindowMaximized), maximized);
@@ -215,12 +216,12 @@ void TstSubWindow::oneWindowPerType()
     MainWindow window(nullptr, args());
     useProbe(window);
     window.subWindow(Ek::PreviewWindow);
-    QPointer<SubWindow> preview = window.openSubWindow(Ek::PreviewWindow);
+    QPointer<SubWindow> preview = window.subWindowOf(Ek::PreviewWindow);
     QVERIFY(QTest::qWaitForWindowExposed(preview));
 
     QTest::ignoreMessage(QtDebugMsg, "One window of type '0' is already visible");
     window.subWindow(Ek::PreviewWindow);
-    QCOMPARE(window.openSubWindow(Ek::PreviewWindow), preview.data());
+    QCOMPARE(window.subWindowOf(Ek::PreviewWindow), preview.data());
 
     // A minimised window comes back on the second request.
     preview->showMinimized();
@@ -231,20 +232,20 @@ void TstSubWindow::oneWindowPerType()
 
     QTest::ignoreMessage(QtDebugMsg, "One window of type '2' is already visible");
     window.subWindow(Ek::VideoPlayerWindow);
-    QVERIFY(!window.openSubWindow(Ek::VideoPlayerWindow));
+    QVERIFY(!window.subWindowOf(Ek::VideoPlayerWindow));
     QTest::ignoreMessage(QtDebugMsg, "One window of type '7' is already visible");
     window.subWindow(7);
 
     // Each type keeps its own reference.
     window.subWindow(Ek::LightboxWindow);
-    QPointer<SubWindow> lightbox = window.openSubWindow(Ek::LightboxWindow);
+    QPointer<SubWindow> lightbox = window.subWindowOf(Ek::LightboxWindow);
     QVERIFY(lightbox && lightbox != preview);
     QVERIFY(lightbox->close());
     QTRY_VERIFY(!lightbox);
     QCOMPARE(window.lightboxWndwVisible(), false);
     QTest::ignoreMessage(QtDebugMsg, "One window of type '0' is already visible");
     window.subWindow(Ek::PreviewWindow);
-    QCOMPARE(window.openSubWindow(Ek::PreviewWindow), preview.data());
+    QCOMPARE(window.subWindowOf(Ek::PreviewWindow), preview.data());
     QCOMPARE(window.prevWndwVisible(), true);
 }
 
@@ -260,7 +261,7 @@ void TstSubWindow::titlesAndContext()
     };
     for (const auto &entry : titles) {
         window.subWindow(entry.first);
-        SubWindow *sub = window.openSubWindow(entry.first);
+        SubWindow *sub = window.subWindowOf(entry.first);
         QCOMPARE(sub->title(), entry.second);
         QCOMPARE(sub->transientParent(), &window);
         QCOMPARE(sub->minimumSize(), minWindowSize);
@@ -275,7 +276,7 @@ void TstSubWindow::titlesAndContext()
                                                                                               : "lightboxWndwVisible"));
     }
     QCOMPARE(preview.count(), 1);
-    window.openSubWindow(Ek::PreviewWindow)->close();
+    window.subWindowOf(Ek::PreviewWindow)->close();
     QTRY_COMPARE(preview.count(), 2);
     QCOMPARE(window.prevWndwVisible(), false);
 }
@@ -285,7 +286,7 @@ void TstSubWindow::sizeAndFullScreen()
     MainWindow window(nullptr, args());
     useProbe(window);
     window.subWindow(Ek::LightboxWindow);
-    SubWindow *sub = window.openSubWindow(Ek::LightboxWindow);
+    SubWindow *sub = window.subWindowOf(Ek::LightboxWindow);
     QVERIFY(QTest::qWaitForWindowExposed(sub));
     QSignalSpy size(sub, &SubWindow::windowSizeChanged);
     QSignalSpy full(sub, &SubWindow::isFullscreenChanged);
@@ -302,6 +303,22 @@ void TstSubWindow::sizeAndFullScreen()
     sub->normal();
     QTRY_VERIFY(!sub->isFullscreen());
     QVERIFY(full.count() >= 1);
+}
+
+void TstSubWindow::mainWindowFullScreenAndScreens()
+{
+    MainWindow window(nullptr, args());
+    QCOMPARE(window.screenCount(), 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy full(&window, &MainWindow::isFullscreenChanged);
+    window.fullscreen();
+    QCOMPARE(full.count(), 1);
+    QTRY_VERIFY(window.isFullscreen());
+    window.normal();
+    QCOMPARE(full.count(), 2);
+    QTRY_VERIFY(!window.isFullscreen());
+    window.refresh();
 }
 
 void TstSubWindow::mainWindowPlacement_data()
@@ -371,8 +388,8 @@ void TstSubWindow::quitWithSubWindowsOpen()
         useProbe(window);
         window.subWindow(Ek::PreviewWindow);
         window.subWindow(Ek::LightboxWindow);
-        preview = window.openSubWindow(Ek::PreviewWindow);
-        lightbox = window.openSubWindow(Ek::LightboxWindow);
+        preview = window.subWindowOf(Ek::PreviewWindow);
+        lightbox = window.subWindowOf(Ek::LightboxWindow);
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         QVERIFY(place(preview, 1, QRect(2100, 50, 1100, 800)));
         window.saveWindowSettings();

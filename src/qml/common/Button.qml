@@ -47,8 +47,10 @@ Control {
             buttonClick()
     }
 
-    width: rezin ? content.width + paddings : 120
-    height: rezin ? content.height + 16 : 30
+    implicitWidth: rezin ? content.width + paddings : 120
+    implicitHeight: rezin ? content.height + 16 : 30
+    width: implicitWidth
+    height: implicitHeight
     opacity: enabled ? 1 : 0.33
     border.width: flat ? 0 : 1
     border.color: confirmState ? activeColor : (activeFocus ? LinkColor2 : (isToggled ? "#2e2e2e" : "#252525"))

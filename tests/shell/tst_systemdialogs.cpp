@@ -1,0 +1,110 @@
+#include "shell/systemdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Answers the next modal dialog once it is shown; records the window it is transient for.
+void answerModal(const std::function<void(QWidget *)> &answer, QWindow **transientFor)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, transientFor] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *transientFor = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+        answer(modal);
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+// The desktop's dialogs return what the user chose and stay with the window that asked.
+class TstSystemDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBoxReturnsTheButtonPressed();
+    void openFileReturnsTheChosenFile();
+    void cancelledDialogsReturnNothing();
+};
+
+void TstSystemDialogs::messageBoxReturnsTheButtonPressed()
+{
+    QWindow parent;
+    QWindow *transientFor = nullptr;
+    SystemDialogs dialogs;
+    answerModal([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Couldn't open 'x'"));
+        box->button(QMessageBox::No)->click();
+    }, &transientFor);
+    const auto pressed = dialogs.message(&parent, QMessageBox::Question, QStringLiteral("Title"),
+                                         QStringLiteral("Couldn't open 'x'"), QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes);
+    QCOMPARE(pressed, QMessageBox::No);
+    QCOMPARE(transientFor, &parent);
+}
+
+void TstSystemDialogs::openFileReturnsTheChosenFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("take.orvx"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QWindow parent;
+    QWindow *transientFor = nullptr;
+    SystemDialogs dialogs;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open Project..."));
+        dialog->selectFile(file.fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+    }, &transientFor);
+    const QString chosen = dialogs.openFileName(&parent, QStringLiteral("Open Project..."), dir.path(),
+                                                QStringLiteral("Projects (*.orvx)"));
+    QCOMPARE(chosen, file.fileName());
+    QCOMPARE(transientFor, &parent);
+}
+
+void TstSystemDialogs::cancelledDialogsReturnNothing()
+{
+    QWindow parent;
+    QWindow *transientFor = nullptr;
+    SystemDialogs dialogs;
+    const auto reject = [](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); };
+
+    answerModal(reject, &transientFor);
+    QCOMPARE(dialogs.saveFileName(&parent, QStringLiteral("Save Project..."), QDir::tempPath(), QString()), QString());
+    answerModal(reject, &transientFor);
+    QCOMPARE(dialogs.openFileNames(&parent, QStringLiteral("Select one or more files"), QDir::tempPath(), QString()),
+             QStringList());
+    answerModal(reject, &transientFor);
+    QCOMPARE(dialogs.existingDirectory(&parent, QStringLiteral("Select output folder"), QDir::tempPath(),
+                                       QFileDialog::ShowDirsOnly),
+             QString());
+    answerModal(reject, &transientFor);
+    QPrinter printer;
+    QCOMPARE(dialogs.print(&parent, &printer, QStringLiteral("Print Document")), false);
+    QCOMPARE(transientFor, &parent);
+}
+
+QTEST_MAIN(TstSystemDialogs)
+#include "tst_systemdialogs.moc"
