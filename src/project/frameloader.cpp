@@ -57,12 +57,9 @@ QFuture<QList<FrameRead>> FrameLoader::batch(int number)
     return f;
 }
 
-QFuture<FrameRead> FrameLoader::frame(int index)
+QFuture<QList<FrameRead>> FrameLoader::batchOf(int index)
 {
-    if (index < 0 || index >= count())
-        return QtFuture::makeReadyFuture(FrameRead{});
     const int number = index / batchSize;
-    const int offset = index % batchSize;
     // Batches behind the cursor are done with.
     auto done = m_batches.find(number - 1);
     if (done != m_batches.end() && done->isFinished())
@@ -70,6 +67,27 @@ QFuture<FrameRead> FrameLoader::frame(int index)
     QFuture<QList<FrameRead>> current = batch(number);
     if ((number + 1) * batchSize < count())
         batch(number + 1);
+    return current;
+}
+
+bool FrameLoader::isReady(int index)
+{
+    return index >= 0 && index < count() && batchOf(index).isFinished();
+}
+
+FrameRead FrameLoader::read(int index)
+{
+    if (index < 0 || index >= count())
+        return {};
+    return batchOf(index).result().at(index % batchSize);
+}
+
+QFuture<FrameRead> FrameLoader::frame(int index)
+{
+    if (index < 0 || index >= count())
+        return QtFuture::makeReadyFuture(FrameRead{});
+    const int offset = index % batchSize;
+    QFuture<QList<FrameRead>> current = batchOf(index);
     if (current.isFinished())
         return QtFuture::makeReadyFuture(current.result().at(offset));
     return current.then([offset](const QList<FrameRead> &reads) { return reads.at(offset); });

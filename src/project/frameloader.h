@@ -30,11 +30,15 @@ public:
     AttributeMap attributesAt(int index) const;
     QList<AttributeMap> allAttributes() const { return m_frames ? *m_frames : QList<AttributeMap>(); }
     FrameFolders folders() const { return m_folders; }
-    // Ready when the frame's batch is done; the next batch is started meanwhile.
+    // Ready when the frame's batch is done; the frame's batch and the next one are started.
     QFuture<FrameRead> frame(int index);
+    bool isReady(int index);
+    // The read of frame `index`, waiting for its batch if it is still running.
+    FrameRead read(int index);
 
 private:
     QFuture<QList<FrameRead>> batch(int number);
+    QFuture<QList<FrameRead>> batchOf(int index);
 
     std::shared_ptr<const QList<AttributeMap>> m_frames;
     FrameFolders m_folders;

@@ -41,6 +41,111 @@ bool readBool(const AttributeMap &a, const QString &name, bool current)
     return ProjectXml::intAttribute(a, name, current ? 1 : 0) != 0;
 }
 
+const QStringList &frameAttributeNames()
+{
+    static const QStringList names{QStringLiteral("capTumb"), QStringLiteral("capFull"),
+                                   QStringLiteral("refTumb"), QStringLiteral("refFull"),
+                                   QStringLiteral("mirrored"), QStringLiteral("static"),
+                                   QStringLiteral("phase")};
+    return names;
+}
+
+// The attributes of a Frame that readers use, looked up by name.
+AttributeMap frameElementAttributes(QDomElement e)
+{
+    AttributeMap map;
+    map.reserve(8);
+    for (const QString &name : frameAttributeNames()) {
+        const QDomAttr attr = e.attributeNode(name);
+        if (!attr.isNull())
+            map.insert(name, attr.value());
+    }
+    return map;
+}
+
+void appendEscaped(QString &out, const QString &value)
+{
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\n': out += QLatin1String("&#xa;"); break;
+        case '\r': out += QLatin1String("&#xd;"); break;
+        case '\t': out += QLatin1String("&#x9;"); break;
+        default: out += c; break;
+        }
+    }
+}
+
+// Elements with attributes only, as the project file holds; false for anything else.
+bool appendElement(QString &out, const QDomElement &e, int depth)
+{
+    out += QString(depth * 4, QLatin1Char(' '));
+    out += QLatin1Char('<');
+    out += e.tagName();
+    const QDomNamedNodeMap attrs = e.attributes();
+    const int count = attrs.count();
+    // A Frame's attributes are looked up by name: walking the map by position costs more.
+    const QStringList &frameNames = frameAttributeNames();
+    int written = 0;
+    const qsizetype start = out.size();
+    if (e.tagName() == frameTag && count <= frameNames.size()) {
+        for (const QString &name : frameNames) {
+            const QDomAttr attr = QDomElement(e).attributeNode(name);
+            if (attr.isNull())
+                continue;
+            out += QLatin1Char(' ');
+            out += name;
+            out += QLatin1String("=\"");
+            appendEscaped(out, attr.value());
+            out += QLatin1Char('"');
+            ++written;
+        }
+    }
+    if (written != count) {
+        out.truncate(start);
+        for (int i = 0; i < count; ++i) {
+            const QDomAttr attr = attrs.item(i).toAttr();
+            out += QLatin1Char(' ');
+            out += attr.name();
+            out += QLatin1String("=\"");
+            appendEscaped(out, attr.value());
+            out += QLatin1Char('"');
+        }
+    }
+    if (!e.hasChildNodes()) {
+        out += QLatin1String("/>\n");
+        return true;
+    }
+    out += QLatin1String(">\n");
+    for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement() || !appendElement(out, child.toElement(), depth + 1))
+            return false;
+    }
+    out += QString(depth * 4, QLatin1Char(' '));
+    out += QLatin1String("</");
+    out += e.tagName();
+    out += QLatin1String(">\n");
+    return true;
+}
+
+// The document as QDomDocument::toByteArray(4) writes it, built in one string: several times
+// faster for a project of many frames.
+QByteArray serialize(const QDomDocument &doc)
+{
+    QString out;
+    const QDomNodeList top = doc.childNodes();
+    const QDomElement root = doc.documentElement();
+    if (top.count() == 1 && !root.isNull()) {
+        out.reserve(256 + root.childNodes().count() * 160);
+        if (appendElement(out, root, 0))
+            return out.toUtf8();
+    }
+    return doc.toByteArray(4);
+}
+
 } // namespace
 
 // ---- writer
@@ -169,7 +274,7 @@ bool ProjectXml::writeDocument(const QDomDocument &doc, const QString &path)
         qDebug().noquote() << QStringLiteral("Failed to open file '%1' for writing").arg(path);
         return false;
     }
-    const QByteArray data = doc.toByteArray(4);
+    const QByteArray data = serialize(doc);
     const qint64 limit = writeLimit;
     const QByteArray written = limit >= 0 ? data.left(limit) : data;
     const bool complete = file.write(written) == data.size();
@@ -342,7 +447,6 @@ void ProjectXml::applySettings(const QDomElement &root, WebcamGlobal *g, FramesM
         // Only an existing folder is taken as the export folder.
         QString exportPath = a.value(QStringLiteral("exportPath"));
         if (!exportPath.isEmpty() && !QFileInfo(exportPath).isDir()) {
-            qDebug().noquote() << QStringLiteral("File doesn't exist at \"%1\"").arg(exportPath);
             if (warn)
                 warn(exportPath);
             exportPath.clear();
@@ -394,7 +498,7 @@ QList<AttributeMap> ProjectXml::frameAttributes(const QDomNode &root)
     QDomNode node = root.firstChild();
     while (!node.isNull()) {
         if (node.isElement() && node.nodeName() == frameTag)
-            list.append(attributes(node.toElement()));
+            list.append(frameElementAttributes(node.toElement()));
         if (node.hasChildNodes()) {
             node = node.firstChild();
             continue;

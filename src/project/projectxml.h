@@ -77,7 +77,7 @@ public:
     // Parses `data`; on failure `error` gets the parser's message + " at line %1, column %2".
     static bool parse(const QByteArray &data, QDomDocument &doc, QString *error);
     static VersionCheck checkVersion(const QDomElement &root);
-    // Applies the four settings elements; `warn` gets the full path of a missing export folder.
+    // Applies the four settings elements; `warn` gets an export folder that does not exist.
     static void applySettings(const QDomElement &root, WebcamGlobal *global, FramesModel *model,
                               int lightboxMode, const std::function<void(int)> &setLightboxMode,
                               const std::function<void(const QString &)> &warn);

@@ -424,6 +424,7 @@ private:
     // The Frame elements being loaded or copied (plain copies) and the next one's index.
     FrameLoader m_frameNodes;
     int m_frameCursor = 0;
+    quint64 m_frameTicket = 0; // the pending application of a read frame
     // The completion of frame reads and of the other operations; both finish in
     // threadedOperationFinished().
     QFutureWatcher<FrameRead> m_frameWatcher;

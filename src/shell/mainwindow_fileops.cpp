@@ -8,8 +8,15 @@
 #include "shell/webcamglobal.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+namespace {
+
+constexpr qint64 frameSliceNs = 8'000'000;
+
+} // namespace
 
 // ---- file operations, usable from any thread
 
@@ -130,6 +137,19 @@ void MainWindow::doAddFrames()
         qDebug().noquote() << QStringLiteral("doAddFrames: Thread is busy");
         return;
     }
+    // A frame whose batch is read already is applied on the next turn of the event loop, as the
+    // watcher would; the others when their batch is done.
+    if (m_frameNodes.isReady(m_frameCursor)) {
+        const quint64 ticket = ++m_frameTicket;
+        QMetaObject::invokeMethod(
+                this,
+                [this, ticket] {
+                    if (ticket == m_frameTicket && m_currentThreadOperation == Ek::oAddFrames)
+                        threadedOperationFinished();
+                },
+                Qt::QueuedConnection);
+        return;
+    }
     m_frameWatcher.setFuture(m_frameNodes.frame(m_frameCursor));
 }
 
@@ -199,34 +219,41 @@ void MainWindow::threadedOperationFinished()
         return;
 
     case Ek::oAddFrames: {
-        m_progressCurrent = m_frameCursor;
-        ++m_frameCursor;
-        emit progressCurrentChanged();
-        const FrameRead read = m_frameWatcher.result();
-        reportMissingImages(read.missingPaths);
-        m_model->appendFrame(read.frame, false, m_model->framesCount(), false, true, true);
-        if (m_frameCursor < m_frameNodes.count()) {
-            if (m_keepLoading) {
-                doAddFrames();
-            } else {
+        ++m_frameTicket;
+        // Frames are applied one at a time, each with its progress step and the stop check; a
+        // turn of the event loop applies those read already for a few milliseconds at most.
+        QElapsedTimer slice;
+        slice.start();
+        do {
+            const FrameRead read = m_frameNodes.read(m_frameCursor);
+            m_progressCurrent = m_frameCursor;
+            ++m_frameCursor;
+            emit progressCurrentChanged();
+            reportMissingImages(read.missingPaths);
+            m_model->appendFrame(read.frame, false, m_model->framesCount(), false, true, true);
+            if (m_frameCursor >= m_frameNodes.count()) {
+                setProgressAction(QString());
+                m_progressCurrent = 0;
+                m_frameCursor = 0;
+                emit progressCurrentChanged();
+                setProgressTotal(0);
+                emit connectModel();
+                m_frameNodes.clear();
+                m_openDocument.clear();
+                setProjectLoaded(true);
+                setCurrentThreadOperation(Ek::oNoOperation);
+                return;
+            }
+            if (!m_keepLoading) {
                 setCurrentThreadOperation(Ek::oNoOperation);
                 m_frameNodes.clear();
                 m_frameCursor = 0;
                 setProgressAction(QString());
                 resetProject(1);
+                return;
             }
-            return;
-        }
-        setProgressAction(QString());
-        m_progressCurrent = 0;
-        m_frameCursor = 0;
-        emit progressCurrentChanged();
-        setProgressTotal(0);
-        emit connectModel();
-        m_frameNodes.clear();
-        m_openDocument.clear();
-        setProjectLoaded(true);
-        setCurrentThreadOperation(Ek::oNoOperation);
+        } while (slice.nsecsElapsed() < frameSliceNs && m_frameNodes.isReady(m_frameCursor));
+        doAddFrames();
         return;
     }
 
