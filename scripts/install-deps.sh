@@ -16,6 +16,7 @@ packages=(
     libjpeg62-turbo-dev
     libopencv-dev
     xvfb xauth xdotool fonts-dejavu-core
+    poppler-utils
 )
 
 missing=()

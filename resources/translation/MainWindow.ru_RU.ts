@@ -4,6 +4,70 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Page not found: %1</source>
+        <translation>Страница не найдена: %1</translation>
+    </message>
+    <message>
+        <source>One Print Dialog is already opeded %1</source>
+        <translation>Один диалог печати уже открыт %1</translation>
+    </message>
+    <message>
+        <source>Path %1 is not valid or is not local</source>
+        <translation>Путь %1 неверен или не локален</translation>
+    </message>
+    <message>
+        <source>Print Document</source>
+        <translation>Печать документа</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Сохранить как PDF</translation>
+    </message>
+    <message>
+        <source>Save exposure sheet</source>
+        <translation>Сохранить экспозиционный лист</translation>
+    </message>
+    <message>
+        <source>Export exposure sheet</source>
+        <translation>Экспорт экспозиционного листа</translation>
+    </message>
+    <message>
+        <source>Exposure sheet</source>
+        <translation>Экспозиционный лист</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Автор</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Фильм</translation>
+    </message>
+    <message>
+        <source>Director</source>
+        <translation>Режиссёр</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Длина</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>Слой</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Страница %1 из %2</translation>
+    </message>
+    <message>
+        <source>Project has no frames</source>
+        <translation>В проекте нет кадров</translation>
+    </message>
+    <message>
         <source>DSLR</source>
         <translation>Зеркальная камера</translation>
     </message>

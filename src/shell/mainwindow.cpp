@@ -7,6 +7,8 @@
 #include "shell/systemdialogs.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
+#include <QWebEngineView>
 #include <QRect>
 #include <QThreadPool>
 

@@ -22,8 +22,11 @@
 #include "frames/frame.h"
 #include "project/frameloader.h"
 #include "project/fileoperations.h"
+#include "project/exposuresheet.h"
 
+class QPrinter;
 class QQmlContext;
+class QWebEngineView;
 class Dialogs;
 class FramesModel;
 class OrvanRobot;
@@ -44,6 +47,7 @@ class WebcamGlobal;
 //   mainwindow_project.cpp   project folders, project file, save, open and new
 //   mainwindow_fileops.cpp   background file operations and their completion
 //   mainwindow_robot.cpp     batch jobs: start, stop, picture import; frame import, legacy conversion
+//   mainwindow_documents.cpp file facts, exposure sheet, printing and PDF output
 class MainWindow : public QQuickView
 {
     Q_OBJECT
@@ -93,6 +97,10 @@ class MainWindow : public QQuickView
     Q_PROPERTY(int lightboxMode READ lightboxMode WRITE setLightboxMode NOTIFY lightboxModeChanged)
     Q_PROPERTY(int robotErrorCount READ robotErrorCount WRITE setRobotErrorCount NOTIFY robotErrorCountChanged)
     Q_PROPERTY(QString errorString READ errorString WRITE setErrorString NOTIFY errorStringChanged)
+    // Documents
+    Q_PROPERTY(int printDialogOn READ printDialogOn NOTIFY printDialogOnChanged)
+    Q_PROPERTY(QString expolistPath READ expolistPath NOTIFY expolistPathChanged)
+    Q_PROPERTY(bool webViewsAvailable READ webViewsAvailable CONSTANT)
     // clang-format on
 
 public:
@@ -257,6 +265,22 @@ public:
     bool copyFrameFiles(const AttributeMap &attrs, const QString &name, const QString &sourceContentDir,
                         const QString &folderName, bool thumbnail);
 
+    // ---- Documents (mainwindow_documents.cpp)
+    int printDialogOn() const { return m_printDialogOn; }
+    QString expolistPath() const { return m_expolistPath; }
+    Q_INVOKABLE QVariantMap fileInfo(const QString &path, bool isImage = false) const;
+    Q_INVOKABLE QVariantList listDir(const QString &path) const;
+    // Loads `source` into the hidden print view, then asks for a printer or a PDF file name.
+    Q_INVOKABLE void printPage(int printType, const QString &source);
+    // Builds the exposure sheet in the background as the operation oMakeExpolist.
+    Q_INVOKABLE void makeExpolist();
+    // The hidden view of the latest print request; null before the first.
+    QWebEngineView *printView() const { return m_printView.get(); }
+    // Web views need the web engine set up before the application object; start-up does so and
+    // says it here. Without it the documentation tab shows no web view.
+    static bool webViewsAvailable();
+    static void setWebViewsAvailable(bool available);
+
 public slots:
     // ---- Projects
     bool setProjectDirPath(bool emitUpdateSignal = true);
@@ -265,6 +289,11 @@ public slots:
     void projectSaved();
     // ---- Batch jobs
     void stopOrvanRobot(QString retval = QString());
+
+public slots:
+    // ---- Documents
+    void printPrinter(bool ok);
+    void printPDF(bool ok);
 
 public slots:
     void empty() {}
@@ -324,6 +353,10 @@ signals:
     void errorStringChanged();
     void startProjectLoad();
     void beginLoadProject();
+    // Documents
+    void printDialogOnChanged();
+    void expolistPathChanged();
+    void expolistGenerated();
 
     void confirmClose();
     void appendMessage(int msgSender, int msgType, QString msgText);
@@ -414,6 +447,17 @@ private:
     QFutureWatcher<bool> m_operationWatcher;
     // Failed copies of the running Save As; the project stays changed when there were any.
     std::shared_ptr<std::atomic<int>> m_failedCopies;
+    // ---- Documents: mainwindow_documents.cpp
+    void setPrintDialogOn(int value);
+    void setExpolistPath(const QString &value);
+    void finishPrintRequest();
+    void doMakeExpolist(const ExposureSheet::Inputs &inputs);
+    void finishExpolist(bool ok);
+
+    int m_printDialogOn = 2; // Ek::NoPrint
+    QString m_expolistPath;
+    std::unique_ptr<QWebEngineView> m_printView;
+    std::unique_ptr<QPrinter> m_printer;
 
     QSettings m_settings;
     QQmlContext *m_rootContext = nullptr;

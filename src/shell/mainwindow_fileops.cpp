@@ -293,6 +293,10 @@ void MainWindow::threadedOperationFinished()
         return;
     }
 
+    case Ek::oMakeExpolist:
+        finishExpolist(m_operationWatcher.result());
+        return;
+
     default:
         qDebug() << QStringLiteral("Something went wrong: %1").arg(m_currentThreadOperation);
         return;

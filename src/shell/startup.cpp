@@ -4,6 +4,7 @@
 #include "capture/webcam/qopencvwidget.h"
 #include "frames/cnumberinput.h"
 #include "frames/cursorshapearea.h"
+#include "frames/framesmodel.h"
 #include "frames/progress.h"
 #include "frames/rampreview.h"
 #include "frames/wheelarea.h"
@@ -27,6 +28,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
 
@@ -166,6 +168,10 @@ int Startup::run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    // The web views (documentation tab, printing) share GL contexts with the QML scene.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+    MainWindow::setWebViewsAvailable(true);
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
