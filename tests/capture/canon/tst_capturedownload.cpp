@@ -1,0 +1,392 @@
+// Taking a picture: the shutter, the transfer, RAW development, crop, grey, rotate, the saved
+// files, progress and events, and every way a capture can fail.
+
+#include "camerasupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+// Each column has its own colour, so a crop or a turn shows in the pixels.
+QImage patternImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x % 256, (x / 256) * 60 + y % 4, y % 256));
+    }
+    return image;
+}
+
+bool tiffSupported()
+{
+    return QImageWriter::supportedImageFormats().contains("tiff")
+           && QImageReader::supportedImageFormats().contains("tiff");
+}
+
+} // namespace
+
+class TestCaptureDownload : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString full() const { return dir->filePath(QStringLiteral("cap/frame_norm_000000_1.jpg")); }
+    QString thumb() const { return dir->filePath(QStringLiteral("cap/tmb/frame_mini_000000_1.jpg")); }
+    QString tiff() const { return dir->filePath(QStringLiteral("cap/tiff/frame_norm_000000_1.tiff")); }
+
+    void capture(Session &s, bool crop = false, int width = 0, int height = 0, bool grey = false, bool rotate = false)
+    {
+        s.thread->requestCapture(QStringLiteral("jpg"), full(), thumb(), width, height, crop, grey, rotate);
+    }
+    // Waits for the end of a capture: saved or failed.
+    bool finished(Session &s, int n = 1)
+    {
+        return QTest::qWaitFor([&] {
+            return s.window.count(CAMEVENT_FRAME_SAVED) + s.window.count(CAMEVENT_FRAME_SAVE_ERROR) >= n;
+        }, 10000);
+    }
+    QStringList progressTexts(Session &s)
+    {
+        QStringList out;
+        for (const QVariant &v : s.window.payloads(CAMEVENT_PROGRESS_ACTION))
+            out.append(v.toString());
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        EdsSim::reset();
+        EdsSim::setEchoHostChanges(false);
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cap/tmb")));
+    }
+    void cleanup()
+    {
+        QCOMPARE(EdsSim::foreignThreadCalls(), 0);
+        QCOMPARE(EdsSim::liveRefs(), 0);
+        QCOMPARE(downloadBusy.loadAcquire(), 0);
+    }
+
+    void jpegCaptureSavesFrameAndThumbnail()
+    {
+        EdsSim::setCapturedPicture({EdsSimPicture::Jpeg, filledImage(600, 300, QColor(200, 40, 40))});
+        Session s;
+        s.thread->setPhotoSaveTIFF(true); // a JPEG picture never gets a TIFF copy
+        QVERIFY(s.startLive());
+        capture(s);
+        QVERIFY(finished(s));
+        QVERIFY(s.display.waitFor(CAMEVENT_LV_RESUME));
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 0);
+        QCOMPARE(s.window.count(CAMEVENT_DOWNLOAD_STARTED), 1);
+        QCOMPARE(QImage(full()).size(), QSize(600, 300));
+        QCOMPARE(QImage(thumb()).size(), QSize(88, 44));
+        QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("cap/tiff"))));
+
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_CURRENT),
+                 (QVariantList{10, 60, 63, 75, 80, 85, 92, 95, 100, 0}));
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_TOTAL), (QVariantList{100, 0}));
+        QCOMPARE(progressTexts(s), (QStringList{"Capture...", "Transfer image...", "Processing image...",
+                                                "Saving JPEG file...", ""}));
+        QCOMPARE(s.display.codesOf({CAMEVENT_LV_PAUSE, CAMEVENT_LV_RESUME}),
+                 (QList<int>{CAMEVENT_LV_PAUSE, CAMEVENT_LV_RESUME}));
+        QVERIFY(EdsSim::callLog().contains(QStringLiteral("EdsSendCommand(0x4,0x10003)")));
+        QVERIFY(EdsSim::callLog().contains(QStringLiteral("EdsSendCommand(0x4,0x0)")));
+        QCOMPARE(EdsSim::picturesCompleted(), 1);
+        QCOMPARE(EdsSim::picturesCancelled(), 0);
+
+        // The next capture is accepted.
+        capture(s);
+        QVERIFY(finished(s, 2));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 2);
+    }
+
+    // Exact pixels through the lossless road: RAW developed to TIFF, checked in the TIFF copy.
+    void processing_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("crop");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<bool>("rotate");
+        QTest::addColumn<QSize>("result");
+        QTest::addColumn<QPoint>("origin"); // source pixel of the result's top-left
+        QTest::newRow("5 wider: 2 off the left, 3 off the right")
+            << QSize(405, 300) << true << QSize(400, 300) << false << false << QSize(400, 300) << QPoint(2, 0);
+        QTest::newRow("both sides cut") << QSize(420, 310) << true << QSize(400, 300) << false << false
+                                        << QSize(400, 300) << QPoint(10, 5);
+        QTest::newRow("frame 0 x 0 keeps the size") << QSize(405, 300) << true << QSize(0, 0) << false << false
+                                                    << QSize(405, 300) << QPoint(0, 0);
+        QTest::newRow("frame larger: black around") << QSize(300, 200) << true << QSize(400, 300) << false << false
+                                                    << QSize(400, 300) << QPoint(0, 0);
+        QTest::newRow("no crop") << QSize(405, 300) << false << QSize(400, 300) << false << false << QSize(405, 300)
+                                 << QPoint(0, 0);
+        QTest::newRow("grey") << QSize(300, 200) << false << QSize() << true << false << QSize(300, 200) << QPoint(0, 0);
+        QTest::newRow("rotate") << QSize(300, 200) << false << QSize() << false << true << QSize(300, 200)
+                                << QPoint(299, 199);
+        QTest::newRow("crop, grey and rotate") << QSize(405, 300) << true << QSize(400, 300) << true << true
+                                               << QSize(400, 300) << QPoint(401, 299);
+    }
+    void processing()
+    {
+        if (!tiffSupported())
+            QSKIP("no TIFF image plug-in");
+        QFETCH(QSize, picture);
+        QFETCH(bool, crop);
+        QFETCH(QSize, frame);
+        QFETCH(bool, grey);
+        QFETCH(bool, rotate);
+        QFETCH(QSize, result);
+        QFETCH(QPoint, origin);
+        const QImage source = patternImage(picture.width(), picture.height());
+        EdsSim::setCapturedPicture({EdsSimPicture::Raw, source});
+        Session s;
+        s.thread->setPhotoSaveTIFF(true);
+        QVERIFY(s.startLive());
+        capture(s, crop, frame.width(), frame.height(), grey, rotate);
+        QVERIFY(finished(s));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+
+        const QImage saved(tiff());
+        QCOMPARE(saved.size(), result);
+        QCOMPARE(QImage(full()).size(), result);
+        auto expected = [&](QRgb p) {
+            if (!grey)
+                return qRgb(qRed(p), qGreen(p), qBlue(p));
+            const int g = (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+            return qRgb(g, g, g);
+        };
+        const int step = rotate ? -1 : 1;
+        for (const QPoint &at : {QPoint(0, 0), QPoint(1, 0), QPoint(7, 3), QPoint(result.width() - 1, 0)}) {
+            const QPoint from(origin.x() + step * at.x(), origin.y() + step * at.y());
+            if (!source.rect().contains(from))
+                continue;
+            QCOMPARE(saved.pixel(at) & 0xFFFFFF, expected(source.pixel(from)) & 0xFFFFFF);
+        }
+        if (picture.width() < result.width()) {
+            QCOMPARE(saved.pixel(result.width() - 1, result.height() - 1) & 0xFFFFFF, 0u);
+            QCOMPARE(saved.pixel(picture.width() - 1, 0) & 0xFFFFFF, source.pixel(picture.width() - 1, 0) & 0xFFFFFF);
+        }
+    }
+
+    void rawDevelopment_data()
+    {
+        QTest::addColumn<bool>("saveTiff");
+        QTest::newRow("to JPEG in memory") << false;
+        QTest::newRow("to TIFF, with a TIFF copy") << true;
+    }
+    void rawDevelopment()
+    {
+        QFETCH(bool, saveTiff);
+        if (saveTiff && !tiffSupported())
+            QSKIP("no TIFF image plug-in");
+        EdsSim::setCapturedPicture({EdsSimPicture::Raw, filledImage(320, 240, QColor(30, 150, 90))});
+        EdsSim::setProperty(0, kEdsPropID_Evf_WhiteBalance, 8);
+        Session s;
+        s.thread->setPhotoSaveTIFF(saveTiff);
+        QVERIFY(s.startLive());
+        capture(s);
+        QVERIFY(finished(s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        QVERIFY(EdsSim::callLog().contains(saveTiff ? QStringLiteral("EdsSaveImage(7)") : QStringLiteral("EdsSaveImage(1)")));
+        QCOMPARE(EdsSim::lastDevelopSettings(), qMakePair(qint32(1), qint32(8)));
+        QCOMPARE(QImage(full()).size(), QSize(320, 240));
+        QCOMPARE(QFileInfo::exists(tiff()), saveTiff);
+        QStringList texts = {"Capture...", "Transfer image...", "Processing RAW data. Please wait",
+                             "Processing image...", "Saving JPEG file...", ""};
+        if (saveTiff)
+            texts.insert(4, QStringLiteral("Saving TIFF file..."));
+        QCOMPARE(progressTexts(s), texts);
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_CURRENT).mid(0, 4), (QVariantList{10, 60, 63, 69}));
+    }
+
+    void legacyModelUsesTakePicture()
+    {
+        EdsSim::setCameras({EdsSim::defaultCamera(QStringLiteral("Canon EOS 40D"))});
+        MessageCatcher messages;
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s);
+        QVERIFY(finished(s));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        QCOMPARE(EdsSim::callCount(QStringLiteral("EdsSendCommand(0x0,0x0)")), 1);
+        QCOMPARE(EdsSim::callCount(QStringLiteral("EdsSendCommand(0x4")), 0);
+        QVERIFY(messages.contains(QStringLiteral("Take picture with legacy camera. OK")));
+    }
+
+    void failedShutterAllowsTheNextCapture()
+    {
+        EdsSim::injectFailure(QStringLiteral("EdsSendCommand"), EDS_ERR_DEVICE_BUSY, kEdsCameraCommand_PressShutterButton, 1);
+        MessageCatcher messages;
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s);
+        QVERIFY(finished(s));
+        QVERIFY(s.drained());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 1);
+        QCOMPARE(s.window.count(CAMEVENT_DOWNLOAD_STARTED), 0);
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_CURRENT), (QVariantList{10, 0}));
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_TOTAL), (QVariantList{100, 0}));
+        QVERIFY(messages.contains(QStringLiteral("\"COMMAND_CAPTURE 0: \" EDS_ERR_DEVICE_BUSY")));
+        QVERIFY(messages.contains(QStringLiteral("\"COMMAND_CAPTURE 3: \" EDS_ERR_DEVICE_BUSY")));
+
+        capture(s);
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED));
+        QVERIFY(QFileInfo::exists(full()));
+    }
+
+    void secondRequestWhilePending()
+    {
+        EdsSim::setTransfer(EdsSim::Transfer::Never);
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s);
+        capture(s);
+        QVERIFY(s.window.waitFor(CAMEVENT_SHOWMSG));
+        QCOMPARE(s.window.last(CAMEVENT_SHOWMSG).toString(), QStringLiteral("Taking a picture. Please wait"));
+        QCOMPARE(EdsSim::callCount(QStringLiteral("EdsSendCommand(0x4,0x10003)")), 1);
+    }
+
+    void transferWithoutPendingCaptureIsCancelled()
+    {
+        Session s;
+        QVERIFY(s.startLive());
+        EdsSim::fireObject(kEdsObjectEvent_DirItemRequestTransfer);
+        QTRY_COMPARE(EdsSim::picturesCancelled(), 1);
+        QVERIFY(s.frames(2));
+        QCOMPARE(s.window.count(CAMEVENT_DOWNLOAD_STARTED), 0);
+        QCOMPARE(EdsSim::callCount(QStringLiteral("EdsDownload(")), 0);
+    }
+
+    // A lost shot does not leave the capture pending.
+    void pendingCaptureEnds_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("capture error") << 0;
+        QTest::newRow("internal error") << 1;
+        QTest::newRow("no transfer in time") << 2;
+    }
+    void pendingCaptureEnds()
+    {
+        QFETCH(int, how);
+        FakeClock clock;
+        EdsSim::setTransfer(EdsSim::Transfer::Never);
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s);
+        QVERIFY(s.drained());
+        QVERIFY(s.frames(2));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 0);
+        if (how == 0)
+            EdsSim::fireState(kEdsStateEvent_CaptureError, 7);
+        else if (how == 1)
+            EdsSim::fireState(kEdsStateEvent_InternalError);
+        else
+            clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
+        QCOMPARE(s.window.count(CAMEVENT_CAPTURE_ERROR), how < 2 ? 1 : 0);
+        QVERIFY(s.window.waitFor(CAMEVENT_PROGRESS_TOTAL, 2));
+        QCOMPARE(s.window.last(CAMEVENT_PROGRESS_TOTAL).toInt(), 0);
+        QCOMPARE(s.window.last(CAMEVENT_PROGRESS_ACTION).toString(), QString());
+
+        EdsSim::setTransfer(EdsSim::Transfer::AfterShutter);
+        capture(s);
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED));
+        QCOMPARE(s.window.count(CAMEVENT_SHOWMSG), 0);
+    }
+
+    // A transfer that fails or comes short saves nothing and reports the failure.
+    void failedTransfer_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("EdsDownload fails") << 0;
+        QTest::newRow("picture truncated") << 1;
+        QTest::newRow("item info unreadable") << 2;
+        QTest::newRow("completion fails") << 3;
+    }
+    void failedTransfer()
+    {
+        QFETCH(int, how);
+        EdsSimPicture picture{EdsSimPicture::Jpeg, filledImage(400, 300, Qt::blue)};
+        EdsSim::setCapturedPicture(picture);
+        Session s;
+        QVERIFY(s.startLive());
+        // An earlier picture is saved first; nothing of it may be written again.
+        capture(s);
+        QVERIFY(finished(s));
+        QVERIFY(QFile::remove(full()));
+        QVERIFY(QFile::remove(thumb()));
+        picture.truncated = how == 1;
+        EdsSim::setCapturedPicture(picture);
+        if (how == 0)
+            EdsSim::injectFailure(QStringLiteral("EdsDownload"), EDS_ERR_COMM_DISCONNECTED);
+        else if (how == 2)
+            EdsSim::injectFailure(QStringLiteral("EdsGetDirectoryItemInfo"), EDS_ERR_COMM_DISCONNECTED);
+        else if (how == 3)
+            EdsSim::injectFailure(QStringLiteral("EdsDownloadComplete"), EDS_ERR_COMM_DISCONNECTED);
+        const int cancelled = EdsSim::picturesCancelled();
+        capture(s);
+        QVERIFY(finished(s, 2));
+        QVERIFY(s.display.waitFor(CAMEVENT_LV_RESUME, 2));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 1);
+        QVERIFY(!QFileInfo::exists(full()));
+        QVERIFY(!QFileInfo::exists(thumb()));
+        QCOMPARE(EdsSim::picturesCancelled(), cancelled + 1);
+        QCOMPARE(s.window.last(CAMEVENT_PROGRESS_CURRENT).toInt(), 0);
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_CURRENT).contains(100), true);
+    }
+
+    void writeFailures_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("frame folder missing") << 0 << false << "Error: Failed to save processed image";
+        QTest::newRow("thumbnail folder missing") << 1 << false << "Error: Failed to save thumb";
+        QTest::newRow("TIFF folder blocked") << 2 << true << "Error: Failed to make dir to save TIFF image";
+    }
+    void writeFailures()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, saved);
+        QFETCH(QString, text);
+        if (how == 2 && !tiffSupported())
+            QSKIP("no TIFF image plug-in");
+        EdsSim::setCapturedPicture({how == 2 ? EdsSimPicture::Raw : EdsSimPicture::Jpeg, filledImage(200, 100, Qt::gray)});
+        QString fullPath = full();
+        if (how == 0)
+            fullPath = dir->filePath(QStringLiteral("missing/frame.jpg"));
+        if (how == 1)
+            QVERIFY(QDir(dir->filePath(QStringLiteral("cap/tmb"))).removeRecursively());
+        if (how == 2) {
+            QFile blocker(dir->filePath(QStringLiteral("cap/tiff")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        Session s;
+        s.thread->setPhotoSaveTIFF(true);
+        QVERIFY(s.startLive());
+        s.thread->requestCapture(QStringLiteral("jpg"), fullPath, thumb(), 0, 0, false, false, false);
+        QVERIFY(finished(s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), saved ? 1 : 0);
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), saved ? 0 : 1);
+        QVERIFY(progressTexts(s).contains(text));
+        QCOMPARE(progressTexts(s).last(), QString());
+        QCOMPARE(QFileInfo::exists(fullPath), how != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureDownload)
+#include "tst_capturedownload.moc"
