@@ -82,32 +82,35 @@ protected:
     }
 };
 
-// Collects debug lines of every thread while it lives.
+// Collects debug lines of every thread while it lives; a worker may log while it goes.
 class MessageCatcher
 {
 public:
     MessageCatcher()
     {
+        QMutexLocker lock(&guard());
         instance() = this;
         previous = qInstallMessageHandler(handler);
     }
     ~MessageCatcher()
     {
+        QMutexLocker lock(&guard());
         qInstallMessageHandler(previous);
         instance() = nullptr;
     }
     QStringList lines() const
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&guard());
         return QStringList(captured.cbegin(), captured.cend()); // not shared with the writers
     }
     bool contains(const QString &line) const { return lines().contains(line); }
-    bool waitFor(const QString &line, int timeoutMs = 5000) const
-    {
-        return QTest::qWaitFor([&] { return contains(line); }, timeoutMs);
-    }
 
 private:
+    static QMutex &guard()
+    {
+        static QMutex mutex;
+        return mutex;
+    }
     static MessageCatcher *&instance()
     {
         static MessageCatcher *current = nullptr;
@@ -115,18 +118,15 @@ private:
     }
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
+        QMutexLocker lock(&guard());
         MessageCatcher *self = instance();
         if (!self)
             return;
-        {
-            QMutexLocker lock(&self->mutex);
-            self->captured.append(text);
-        }
-        if (type != QtDebugMsg)
+        self->captured.append(text);
+        if (type != QtDebugMsg && self->previous)
             self->previous(type, context, text);
     }
 
-    mutable QMutex mutex;
     QStringList captured;
     QtMessageHandler previous = nullptr;
 };

@@ -109,6 +109,34 @@ private slots:
         QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 2);
     }
 
+    void jpegCropGreyAndRotate()
+    {
+        // Left part yellow, right part dark blue: grey 160 and 20; turned, dark comes first.
+        QImage picture = filledImage(405, 300, QColor(240, 240, 0));
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 202; x < 405; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 60));
+        }
+        EdsSim::setCapturedPicture({EdsSimPicture::Jpeg, picture});
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s, true, 400, 300, true, true);
+        QVERIFY(finished(s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        const QImage saved(full());
+        QCOMPARE(saved.size(), QSize(400, 300));
+        QCOMPARE(QImage(thumb()).size(), QSize(88, 66));
+        for (const auto &[x, grey] : {std::pair{20, 20}, std::pair{380, 160}}) {
+            const QRgb p = saved.pixel(x, 150);
+            QVERIFY2(qAbs(qRed(p) - grey) < 8 && qAbs(qGreen(p) - grey) < 8 && qAbs(qBlue(p) - grey) < 8,
+                     qPrintable(QStringLiteral("pixel %1: %2").arg(x).arg(p, 0, 16)));
+        }
+        QVERIFY(progressTexts(s).contains(QStringLiteral("Applying grayscale...")));
+        QCOMPARE(s.window.payloads(CAMEVENT_PROGRESS_CURRENT),
+                 (QVariantList{10, 60, 63, 75, 80, 85, 90, 92, 95, 100, 0}));
+    }
+
     // Exact pixels through the lossless road: RAW developed to TIFF, checked in the TIFF copy.
     void processing_data()
     {

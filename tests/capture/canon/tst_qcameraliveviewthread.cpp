@@ -341,7 +341,8 @@ private slots:
         }
 
         s.thread->setHistogramOn(false);
-        QVERIFY(s.frames(2)); // a tick may have started before the switch
+        QVERIFY(s.drained()); // every tick from this drain on runs without histograms
+        QCoreApplication::sendPostedEvents();
         const int posted = s.window.count(CAMEVENT_HISTOGRAM_Y);
         const int reads = EdsSim::callCount(QStringLiteral("EdsGetPropertyData(evf,0x515)"));
         QVERIFY(s.frames(3));
