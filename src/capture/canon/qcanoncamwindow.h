@@ -305,6 +305,7 @@ private:
     void takeCurrentValue(const QVariantMap &list, const QString &text, const QString &key,
                           void (QCanonCamWindow::*notify)());
     void handleAeMode(int mode);
+    static QString noCameraText();
     void handleZoomRect(const QRect &rect);
 
     QCanonCamCaptureWnd *m_display = nullptr;

@@ -80,7 +80,7 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
         disconnects();
         break;
     case CAMEVENT_NOCAMERA:
-        emit message(Ek::Error, tr("Camera not present, not connected or not supported. Check hardware connection"));
+        emit message(Ek::Error, noCameraText());
         disconnects();
         break;
     case CAMEVENT_SHUTDOWN:
@@ -92,8 +92,9 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
         break;
     case CAMEVENT_CAMLIST:
         m_camlist = payload.toList();
+        // Said at once: a posted reminder would come after the session's end and be dropped.
         if (m_camlist.isEmpty())
-            QCanonCamEvent::post(this, CAMEVENT_NOCAMERA, 0, true);
+            emit message(Ek::Error, noCameraText());
         emit camlistChanged();
         disconnects();
         break;
@@ -297,6 +298,11 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
     default:
         break;
     }
+}
+
+QString QCanonCamWindow::noCameraText()
+{
+    return tr("Camera not present, not connected or not supported. Check hardware connection");
 }
 
 void QCanonCamWindow::handleAeMode(int mode)
