@@ -46,7 +46,6 @@ void QCanonCamCaptureWnd::customEvent(QEvent *event)
         break;
     case CAMEVENT_LV_STARTED:
         m_hasImage = true;
-        updateOpacity();
         update();
         break;
     case CAMEVENT_LV_PAUSE:
@@ -76,7 +75,6 @@ void QCanonCamCaptureWnd::customEvent(QEvent *event)
         m_gray = false;
         updateGrayCopy();
         m_hasImage = false;
-        updateOpacity();
         update();
         break;
     default:
@@ -125,7 +123,6 @@ void QCanonCamCaptureWnd::showFrame()
             }
         }
         updateGrayCopy();
-        updateOpacity();
         update(QRect(0, 0, w, h));
     }
     displayBusy.storeRelease(0);
@@ -146,13 +143,6 @@ bool QCanonCamCaptureWnd::decodeFrame(int length)
         return false;
     std::swap(m_image, m_decoded);
     return true;
-}
-
-void QCanonCamCaptureWnd::updateOpacity()
-{
-    // A picture that covers the whole item needs no blending with what lies below.
-    setOpaquePainting(m_hasImage && !m_image.isNull() && m_image.hasAlphaChannel() == false
-                      && QSizeF(m_image.size()) == size());
 }
 
 void QCanonCamCaptureWnd::updateGrayCopy()

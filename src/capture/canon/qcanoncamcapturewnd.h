@@ -28,7 +28,6 @@ private:
     void showFrame();
     bool decodeFrame(int length);
     void updateGrayCopy();
-    void updateOpacity();
 
     QImage m_image;
     QImage m_decoded;   // the decoder's target; swapped with m_image after a good frame

@@ -227,6 +227,7 @@ CanonCamera {
 
         item->disconnects();
         QTRY_VERIFY(!item->sessionThread());
+        QVERIFY(!item->display()->hasImage());
         QTRY_VERIFY(near(window.grabWindow().pixelColor(100, 300), Qt::green)); // cleared
     }
 };
