@@ -314,6 +314,29 @@ private slots:
         QCOMPARE(f.item->zoomRectPosY(), 0.0);
     }
 
+    // Live view started: connected, zoom possible, camera named and counted, settings re-sent.
+    void liveViewStarted()
+    {
+        ItemFixture f;
+        f.attach(true);
+        f.publish(exposureState());
+        for (int code : {CAMEVENT_TVLIST_CHANGED, CAMEVENT_WBLIST_CHANGED})
+            deliver(f.item.get(), code);
+        f.thread->cameraCount = 2;
+        f.global.setCameraSettings({{"Tv", "1/30"}, {"WB", "Daylight"}});
+        QSignalSpy connected(f.item.get(), &QCanonCamWindow::connectedChanged);
+        deliver(f.item.get(), CAMEVENT_LV_STARTED);
+        QVERIFY(f.item->connected());
+        QCOMPARE(connected.count(), 1);
+        QVERIFY(f.item->zoomEnabled());
+        QCOMPARE(f.item->cameraName(), QStringLiteral("Canon EOS 600D"));
+        QCOMPARE(f.item->camcount(), 2);
+        QCOMPARE(f.item->coordSystemWidth(), 4800.0);
+        QCOMPARE(queued(f.thread), QStringLiteral("4(40,0) 0(1,6700)"));
+        QCOMPARE(f.item->tvListCurrent(), QStringLiteral("1/30"));
+        QVERIFY(!f.item->busy());
+    }
+
     void geometryWithoutSizes()
     {
         ItemFixture f;
@@ -570,6 +593,12 @@ private slots:
         QTest::newRow("histogram") << int(CAMEVENT_HISTOGRAM_G) << QVariant(QVariantList{1, 2, 2}) << QByteArray("histogramDataG")
                                    << QVariant(QVariantList{1, 2, 2});
         QTest::newRow("download started, then lowered") << int(CAMEVENT_DOWNLOAD_STARTED) << QVariant(0) << QByteArray("busy") << QVariant(false);
+        QTest::newRow("histogram Y") << int(CAMEVENT_HISTOGRAM_Y) << QVariant(QVariantList{3}) << QByteArray("histogramDataY")
+                                     << QVariant(QVariantList{3});
+        QTest::newRow("histogram R") << int(CAMEVENT_HISTOGRAM_R) << QVariant(QVariantList{4}) << QByteArray("histogramDataR")
+                                     << QVariant(QVariantList{4});
+        QTest::newRow("histogram B") << int(CAMEVENT_HISTOGRAM_B) << QVariant(QVariantList{5}) << QByteArray("histogramDataB")
+                                     << QVariant(QVariantList{5});
     }
     void stateEvents()
     {
