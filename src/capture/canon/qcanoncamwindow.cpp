@@ -133,11 +133,10 @@ void QCanonCamWindow::releaseThread()
     disconnect(thread, nullptr, this, nullptr);
     windowRelay->detach();
     displayRelay->detach();
-    bool ended = true;
-    if (thread->isRunning()) {
-        thread->stop();
-        ended = thread->wait(QDeadlineTimer(stopWaitMs));
-    }
+    // isRunning() is already false while the thread is still emitting finished(): only wait()
+    // tells that it is done with its object.
+    thread->stop();
+    const bool ended = thread->wait(QDeadlineTimer(stopWaitMs));
     // Deferred: this may run inside an event that one of the relays is handing on.
     if (ended) {
         thread->deleteLater();
@@ -149,7 +148,7 @@ void QCanonCamWindow::releaseThread()
     for (QObject *object : {static_cast<QObject *>(windowRelay), static_cast<QObject *>(displayRelay),
                             static_cast<QObject *>(thread)})
         connect(thread, &QThread::finished, object, &QObject::deleteLater);
-    if (thread->isFinished()) {
+    if (thread->wait(QDeadlineTimer(0))) {
         thread->deleteLater();
         windowRelay->deleteLater();
         displayRelay->deleteLater();
