@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "capture/canon/qcanoncamwindow.h"
 #include "capture/histogram.h"
 #include "capture/webcam/qopencvwidget.h"
 #include "frames/cnumberinput.h"
@@ -86,6 +87,7 @@ void Startup::registerQmlTypes()
     qmlRegisterType<CursorShapeArea>("CursorShapeArea", 1, 0, "CursorShapeArea");
     // The list of video capture devices that the root QML instantiates.
     qmlRegisterType<UsbVideoDevices>("WinSpecific", 1, 0, "WinSpecific");
+    qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
 }
 
 QStringList Startup::translationNames()
