@@ -144,6 +144,28 @@ bool QCameraLiveViewThread::waitForQueueDrained(int timeoutMs)
                                  [&] { return drainGeneration != start && commandQueue.isEmpty(); });
 }
 
+QList<CameraCommand> QCameraLiveViewThread::queuedCommands()
+{
+    std::unique_lock<std::mutex> lock(queueMutex);
+    return QList<CameraCommand>(commandQueue.cbegin(), commandQueue.cend());
+}
+
+void QCameraLiveViewThread::setPublishedState(const PublishedState &state)
+{
+    QMutexLocker lock(&stateMutex);
+    avList = state.avList;
+    tvList = state.tvList;
+    wbList = state.wbList;
+    expoCompList = state.expoCompList;
+    isoList = state.isoList;
+    aeModeList = state.aeModeList;
+    productName = state.productName;
+    coordSystemWidth = state.coordSystemWidth;
+    coordSystemHeight = state.coordSystemHeight;
+    evfImageWidth = state.evfImageWidth;
+    evfImageHeight = state.evfImageHeight;
+}
+
 void QCameraLiveViewThread::requestSetWhiteBalance(int index, int colorTemperature) { enqueue(0, index, colorTemperature); }
 void QCameraLiveViewThread::requestSetAv(int index, int depthOfFieldPreview) { enqueue(1, index, depthOfFieldPreview); }
 void QCameraLiveViewThread::requestAv() { enqueue(2); }
