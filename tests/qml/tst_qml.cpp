@@ -95,6 +95,14 @@ public:
     }
 
     Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
+    Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
+    // Where the suites leave their screenshots for a person to look at.
+    Q_INVOKABLE QString artifactDir() const
+    {
+        const QString dir = QStringLiteral(KELVORA_QML_ARTIFACTS);
+        QDir().mkpath(dir);
+        return dir;
+    }
 
     ~Fixture() override { qDeleteAll(m_dirs); }
 

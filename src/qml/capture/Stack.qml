@@ -12,6 +12,7 @@ Item {
     property bool active: WebcamGlobal.connected && mode !== Ek.NoStack
     property bool captureTabCurrent: WebcamGlobal.currentActiveTab === Ek.CaptureTab
     readonly property alias pictures: picturesModel
+    readonly property alias repeater: repeater
     property int loading: 0
 
     function frameUrl(name) {
