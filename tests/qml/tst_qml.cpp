@@ -96,6 +96,8 @@ public:
 
     Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
     Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
+    // Shows the main window, so that its items take mouse input.
+    Q_INVOKABLE void showMainWindow() { m_window->show(); }
     // Where the suites leave their screenshots for a person to look at.
     Q_INVOKABLE QString artifactDir() const
     {

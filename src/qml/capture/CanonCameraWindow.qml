@@ -178,6 +178,7 @@ CanonCamera {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: zoomRect.visible
+        preventStealing: true
         drag.target: cam.focusFrameOn && cam.connected && !cam.zoomed ? zoomRect : null
         drag.axis: Drag.XAndYAxis
         drag.minimumX: 0
