@@ -45,8 +45,8 @@ Item {
             WebcamGlobal.doCaptureFrame()
             progressAnimation.restart()
         } else {
-            running = false
             WebcamGlobal.appendMessage(Ek.ZeitRafferMessage, Ek.Info, "Cannot capture. Try to increase interval")
+            running = false
         }
     }
     function startStop() {
