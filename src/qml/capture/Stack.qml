@@ -82,6 +82,8 @@ Item {
             z: index
             opacity: picturesModel.count === 1 ? 0.5 : 1 / picturesModel.count
             onStatusChanged: WebcamGlobal.ready = status !== Image.Loading
+            // A picture dropped while it loads must not leave the display busy.
+            Component.onDestruction: if (status === Image.Loading) WebcamGlobal.ready = true
         }
     }
 }
