@@ -26,8 +26,8 @@ Column {
     }
     ListModel {
         id: devicesModel
-        ListElement { name: QT_TR_NOOP("DSLR cameras"); icon: "images/photocam.png"; tooltip: QT_TR_NOOP("Enable connection to DSLR cameras") }
-        ListElement { name: QT_TR_NOOP("Webcameras"); icon: "images/webcam.png"; tooltip: QT_TR_NOOP("Enable connection to webcameras") }
+        ListElement { name: qsTr("DSLR cameras"); icon: "images/photocam.png"; tooltip: qsTr("Enable connection to DSLR cameras") }
+        ListElement { name: qsTr("Webcameras"); icon: "images/webcam.png"; tooltip: qsTr("Enable connection to webcameras") }
     }
     ButtonRow {
         id: buttons
