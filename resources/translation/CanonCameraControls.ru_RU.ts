@@ -135,5 +135,9 @@
         <source>Camera Firmware Version</source>
         <translation>Версия прошивки камеры</translation>
     </message>
+    <message>
+        <source>Recommended shooting mode: M</source>
+        <translation>Рекомендуемый режим съёмки: M</translation>
+    </message>
 </context>
 </TS>

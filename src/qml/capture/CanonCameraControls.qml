@@ -78,6 +78,7 @@ CommonCameraControlsPane {
         }
         WarningIcon {
             visible: controls.live && modeText.text !== "M"
+            toolTip: qsTr("Recommended shooting mode: M")
         }
         LevelIndicator {
             text: qsTr("Battery")
