@@ -32,10 +32,10 @@ QCameraLiveViewThread::QCameraLiveViewThread(QObject *window)
 
 QCameraLiveViewThread::~QCameraLiveViewThread()
 {
-    if (isRunning()) {
+    // Also while the thread is inside finished(), when isRunning() already says false.
+    if (!isFinished())
         stop();
-        wait();
-    }
+    wait();
     tsanAcquire(this); // everything the session wrote, seen through QThread::wait
 }
 

@@ -5,6 +5,7 @@
 #include "capture/canon/qcanoncamcapturewnd.h"
 #include "capture/canon/qcanoncamevent.h"
 #include "shell/ek.h"
+#include "platform/threadsanitizer.h"
 #include "shell/webcamglobal.h"
 
 #include <QDebug>
@@ -105,6 +106,8 @@ void QCanonCamWindow::startSession(bool getListOnly)
         if (m_thread == thread)
             disconnectsContinued();
     });
+    // For ThreadSanitizer: the worker's last touch of its object lies before this point.
+    connect(thread, &QThread::finished, thread, [thread] { tsanRelease(thread); }, Qt::DirectConnection);
     if (s_startThreads)
         thread->start(QThread::HighestPriority);
 }
@@ -133,11 +136,12 @@ void QCanonCamWindow::releaseThread()
     disconnect(thread, nullptr, this, nullptr);
     windowRelay->detach();
     displayRelay->detach();
-    bool ended = true;
-    if (thread->isRunning()) {
-        thread->stop();
-        ended = thread->wait(QDeadlineTimer(stopWaitMs));
-    }
+    // isRunning() is already false while the thread is still emitting finished(): only wait()
+    // tells that it is done with its object.
+    thread->stop();
+    const bool ended = thread->wait(QDeadlineTimer(stopWaitMs));
+    if (ended)
+        tsanAcquire(thread);
     // Deferred: this may run inside an event that one of the relays is handing on.
     if (ended) {
         thread->deleteLater();
@@ -149,7 +153,7 @@ void QCanonCamWindow::releaseThread()
     for (QObject *object : {static_cast<QObject *>(windowRelay), static_cast<QObject *>(displayRelay),
                             static_cast<QObject *>(thread)})
         connect(thread, &QThread::finished, object, &QObject::deleteLater);
-    if (thread->isFinished()) {
+    if (thread->wait(QDeadlineTimer(0))) {
         thread->deleteLater();
         windowRelay->deleteLater();
         displayRelay->deleteLater();

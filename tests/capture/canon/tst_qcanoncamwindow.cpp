@@ -9,6 +9,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QMetaProperty>
+#include <QTranslator>
 
 class TestCanonCamWindow : public QObject
 {
@@ -671,6 +672,21 @@ private slots:
         QCOMPARE(name.count(), 1);
         QCOMPARE(f.item->cameraName(), QStringLiteral("Canon EOS 5D"));
         QVERIFY(!f.item->busy());
+    }
+
+    void russianMessages()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("QCanonCamWindow.ru_RU"), QStringLiteral(":/_CanonCamera/translation")));
+        QCoreApplication::installTranslator(&translator);
+        ItemFixture f;
+        QSignalSpy messages(f.item.get(), &QCanonCamWindow::message);
+        f.attach(true);
+        deliver(f.item.get(), CAMEVENT_FRAME_SAVE_ERROR, 0);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages[0][1].toString(), QStringLiteral("Подключение..."));
+        QCOMPARE(messages[1][1].toString(), QStringLiteral("Не удалось получить снимок с камеры"));
     }
 
     void connectMessages()
