@@ -85,6 +85,7 @@ void Startup::registerQmlTypes()
     Ek::registerQmlType();
     qmlRegisterType<WheelArea>("WheelArea", 1, 0, "WheelArea");
     qmlRegisterType<CursorShapeArea>("CursorShapeArea", 1, 0, "CursorShapeArea");
+    qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
     // The list of video capture devices that the root QML instantiates.
     qmlRegisterType<UsbVideoDevices>("WinSpecific", 1, 0, "WinSpecific");
     qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");

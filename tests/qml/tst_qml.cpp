@@ -15,6 +15,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -95,6 +96,28 @@ public:
     }
 
     Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
+    Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
+    // Shows the main window, so that its items take mouse input.
+    Q_INVOKABLE void showMainWindow() { m_window->show(); }
+    // Saves what the main window shows of an item.
+    Q_INVOKABLE bool saveItemShot(QQuickItem *item, const QString &path)
+    {
+        if (!item || !item->window())
+            return false;
+        const QImage shot = item->window()->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QRect pixels(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+                           qRound(rect.height() * ratio));
+        return shot.copy(pixels).save(path);
+    }
+    // Where the suites leave their screenshots for a person to look at.
+    Q_INVOKABLE QString artifactDir() const
+    {
+        const QString dir = QStringLiteral(KELVORA_QML_ARTIFACTS);
+        QDir().mkpath(dir);
+        return dir;
+    }
 
     ~Fixture() override { qDeleteAll(m_dirs); }
 

@@ -1,7 +1,11 @@
 import QtQuick
 
-// Interim placeholder: a camera confirmation dialog.
-DialogDarkBox {
-    width: 382
-    height: 100
+// Confirmation shown through the dialog host; both answers close it first.
+ConfirmDialog {
+    text: qsTr("Disconnect camera?")
+    onButtonConfirmed: {
+        MainWindow.qmlDialogUrl = ""
+        WebcamGlobal.capturingDeviceDisconnect()
+    }
+    onButtonCanceled: MainWindow.qmlDialogUrl = ""
 }

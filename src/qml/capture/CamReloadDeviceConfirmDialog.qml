@@ -1,7 +1,11 @@
 import QtQuick
 
-// Interim placeholder: a camera confirmation dialog.
-DialogDarkBox {
-    width: 382
-    height: 100
+// Confirmation shown through the dialog host; both answers close it first.
+ConfirmDialog {
+    text: qsTr("Reload device connection subsystem?")
+    onButtonConfirmed: {
+        MainWindow.qmlDialogUrl = ""
+        WebcamGlobal.reloadCapturingDevice()
+    }
+    onButtonCanceled: MainWindow.qmlDialogUrl = ""
 }

@@ -23,6 +23,9 @@ Rectangle {
     readonly property alias usbDevices: winSpecific
     readonly property alias mainMenu: mainMenu
     readonly property string layoutState: toggleRow.state
+    readonly property alias captureDisplay: mainDisplay
+    readonly property alias capturePane: captureControls
+    readonly property alias screenBar: screenControls
 
     // ---- helpers
 
@@ -905,7 +908,6 @@ Rectangle {
         }
         Display {
             id: mainDisplay
-            anchors.fill: parent
             visible: false
         }
         Item {
