@@ -36,8 +36,16 @@ for t in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1
           -artifact_prefix="$build/fuzz-artifacts/$t-")
     [ -f "$here/tests/fuzz/$t.dict" ] && args+=(-dict="$here/tests/fuzz/$t.dict")
+    # Extra libFuzzer flags of a target, one or more per line; # starts a comment.
+    if [ -f "$here/tests/fuzz/$t.options" ]; then
+        read -r -a extra < <(sed "s/#.*//" "$here/tests/fuzz/$t.options" | tr "\n" " ") || true
+        args+=("${extra[@]}")
+    fi
+    # A target without libFuzzer's leak checks goes without LeakSanitizer's check at exit too.
+    asan=$ASAN_OPTIONS
+    [[ " ${args[*]} " == *" -detect_leaks=0 "* ]] && asan=${asan/detect_leaks=1/detect_leaks=0}
     # New inputs go to the working corpus; the seeds are only read.
-    "$build/fuzz/$t" "${args[@]}" "$work" "$seeds" >"$build/fuzz-logs/$t.log" 2>&1 &
+    ASAN_OPTIONS=$asan "$build/fuzz/$t" "${args[@]}" "$work" "$seeds" >"$build/fuzz-logs/$t.log" 2>&1 &
     pids+=($!)
 done
 

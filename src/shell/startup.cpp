@@ -2,6 +2,8 @@
 
 #include "capture/histogram.h"
 #include "capture/webcam/qopencvwidget.h"
+#include "frames/framesmodel.h"
+
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -44,6 +46,9 @@ void scheduleScreenshot(MainWindow *window)
     if (path.isEmpty())
         return;
     QTimer::singleShot(1500, window, [window, path] {
+        qInfo().noquote() << QStringLiteral("Screenshot: title '%1', %2 frames")
+                                     .arg(window->title())
+                                     .arg(window->framesModel()->framesCount());
         const QImage image = window->grabWindow();
         if (!image.save(path, "PNG"))
             qCritical().noquote() << QStringLiteral("Cannot save screenshot to %1").arg(path);
