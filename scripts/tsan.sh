@@ -5,7 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$here/build-tsan}
-tests=(tst_edssim tst_canonvaluetables tst_qcameraliveviewthread tst_cameracommands tst_capturedownload)
+tests=(tst_edssim tst_canonvaluetables tst_qcameraliveviewthread tst_cameracommands tst_capturedownload
+       tst_qcanoncamwindow tst_qcanoncamcapturewnd tst_canoncamerasession)
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 # Qt's own event dispatcher instead of GLib's, so that event-loop wake-ups stay inside Qt.
 export QT_NO_GLIB=1

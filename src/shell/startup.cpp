@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "capture/canon/qcanoncamwindow.h"
 #include "capture/histogram.h"
 #include "capture/webcam/qopencvwidget.h"
 #include "frames/framesmodel.h"
@@ -70,6 +71,7 @@ void Startup::registerQmlTypes()
     qmlRegisterType<QOpenCVWidget>("WebCamera", 1, 0, "WebCamera");
     qmlRegisterType<Histogram>("Histogram", 1, 0, "Histogram");
     Ek::registerQmlType();
+    qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
 }
 
 QStringList Startup::translationNames()

@@ -35,10 +35,10 @@ QCameraLiveViewThread::QCameraLiveViewThread(QObject *window)
 
 QCameraLiveViewThread::~QCameraLiveViewThread()
 {
-    if (isRunning()) {
+    // Also while the thread is inside finished(), when isRunning() already says false.
+    if (!isFinished())
         stop();
-        wait();
-    }
+    wait();
     tsanAcquire(this); // everything the session wrote, seen through QThread::wait
 }
 
@@ -145,6 +145,28 @@ bool QCameraLiveViewThread::waitForQueueDrained(int timeoutMs)
     const quint64 start = drainGeneration;
     return queueDrained.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [&] { return drainGeneration != start && commandQueue.isEmpty(); });
+}
+
+QList<CameraCommand> QCameraLiveViewThread::queuedCommands()
+{
+    std::unique_lock<std::mutex> lock(queueMutex);
+    return QList<CameraCommand>(commandQueue.cbegin(), commandQueue.cend());
+}
+
+void QCameraLiveViewThread::setPublishedState(const PublishedState &state)
+{
+    QMutexLocker lock(&stateMutex);
+    avList = state.avList;
+    tvList = state.tvList;
+    wbList = state.wbList;
+    expoCompList = state.expoCompList;
+    isoList = state.isoList;
+    aeModeList = state.aeModeList;
+    productName = state.productName;
+    coordSystemWidth = state.coordSystemWidth;
+    coordSystemHeight = state.coordSystemHeight;
+    evfImageWidth = state.evfImageWidth;
+    evfImageHeight = state.evfImageHeight;
 }
 
 void QCameraLiveViewThread::requestSetWhiteBalance(int index, int colorTemperature) { enqueue(0, index, colorTemperature); }

@@ -95,6 +95,9 @@ public:
 
     // Waits until a drain of the queue has run every command queued before the call.
     bool waitForQueueDrained(int timeoutMs);
+    // Tests of the camera item: the commands still waiting, and the published state set directly.
+    QList<CameraCommand> queuedCommands();
+    void setPublishedState(const PublishedState &state);
 
     // Counters of the running session (any thread).
     quint64 framesDownloadedCount() const { return framesDownloaded.load(); }
