@@ -15,6 +15,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libopencv-dev
     xvfb xauth xdotool fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 missing=()
