@@ -147,8 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (result != Ek::FileIsOk)
         return 0;
     fuzz::check(window->projectLoaded(), "opened, not loaded");
+    // Read back as the program reads it: in text mode, which drops carriage returns.
+    QFile file(projectPath);
+    fuzz::check(file.open(QIODevice::ReadOnly | QIODevice::Text), "project file gone");
     QDomDocument doc;
-    fuzz::check(ProjectXml::parse(bytes, doc, nullptr), "opened an unparsable file");
+    fuzz::check(ProjectXml::parse(file.readAll(), doc, nullptr), "opened an unparsable file");
     const qsizetype elements = ProjectXml::frameAttributes(doc.documentElement()).size();
     const QList<Frame> frames = window->framesModel()->frames();
     fuzz::check(frames.size() == elements, "frames lost or added",
