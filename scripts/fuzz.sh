@@ -2,7 +2,7 @@
 # fuzz.sh [SECONDS] [TARGET...]: builds the libFuzzer targets of tests/fuzz with clang in
 # build-fuzz/ and runs each one (all by default) for SECONDS (default 600), all at the same time.
 # Each run starts from its seeds in tests/fuzz/corpus/<target>/ (every regression input among
-# them), grows a working corpus in build-fuzz/fuzz-corpus/<target>/ and fails on a crash, a
+# them), grows a fresh working corpus in build-fuzz/fuzz-corpus/<target>/ and fails on a crash, a
 # sanitizer report or an input that runs longer than 5 s. Failing inputs are written to
 # build-fuzz/fuzz-artifacts/; logs to build-fuzz/fuzz-logs/<target>.log.
 set -euo pipefail
@@ -32,6 +32,8 @@ pids=()
 for t in "${targets[@]}"; do
     seeds="$here/tests/fuzz/corpus/$t"
     work="$build/fuzz-corpus/$t"
+    # Every run starts from the seeds alone.
+    rm -rf "$work"
     mkdir -p "$work" "$seeds"
     args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1
           -artifact_prefix="$build/fuzz-artifacts/$t-")
