@@ -17,6 +17,7 @@ packages=(
     libopencv-dev
     xvfb xauth xdotool fonts-dejavu-core
     poppler-utils
+    clang libclang-rt-14-dev
 )
 
 missing=()

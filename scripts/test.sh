@@ -18,3 +18,6 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppression
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tests/sanitizer/ubsan.supp"
 ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE webengine
+
+echo "== fuzz targets, 60 s each on their seeds"
+bash "$here/scripts/fuzz.sh" 60

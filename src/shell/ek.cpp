@@ -20,6 +20,13 @@ void removeChars(QString &str, QStringView chars)
         str.remove(c, Qt::CaseSensitive);
 }
 
+// A run of dots becomes one, so that a name made for a file never holds "..".
+void collapseDots(QString &str)
+{
+    while (str.contains(QLatin1String("..")))
+        str.replace(QLatin1String(".."), QLatin1String("."));
+}
+
 bool passesTranslit(char32_t c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
@@ -139,6 +146,7 @@ QString Ek::cleanStr(const QString &str, bool isFilename, bool removeSeparators)
     if (isFilename) {
         s.replace(QLatin1Char('-'), QLatin1Char('_'));
         s.replace(QLatin1Char(' '), QLatin1Char('_'));
+        collapseDots(s);
     }
     return s;
 }
@@ -184,6 +192,7 @@ QString Ek::translit(const QString &str)
         qCritical().noquote()
                 << QStringLiteral("Translit error. Index of %1 is -1").arg(QString::fromUcs4(&c, 1));
     }
+    collapseDots(result);
     if (result.isEmpty())
         result = QStringLiteral("file");
     return result;

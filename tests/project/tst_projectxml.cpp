@@ -318,7 +318,7 @@ void TstProjectXml::readerValues_data()
     QTest::newRow("gridOn 2 is true") << "gridOn" << "2" << "gridOn" << QVariant(true);
     QTest::newRow("gridOn no number keeps") << "gridOn" << "yes" << "gridOn" << QVariant(false);
     QTest::newRow("int with text keeps") << "gridHStep" << "7px" << "gridHStep" << QVariant(11);
-    QTest::newRow("prefix cleaned") << "frameNamePrefix" << "../x y" << "frameNameMask" << QVariant("..x_y");
+    QTest::newRow("prefix cleaned") << "frameNamePrefix" << "../x y" << "frameNameMask" << QVariant(".x_y");
 }
 
 void TstProjectXml::readerValues()

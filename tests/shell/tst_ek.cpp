@@ -184,6 +184,9 @@ void TstEk::cleanStr_data()
     QTest::newRow("removal leaves spaces") << "a ( b" << true << false << "a__b";
     QTest::newRow("Cyrillic kept") << QString::fromUtf8("Сцена 1") << true << true
                                    << QString::fromUtf8("Сцена_1");
+    // A file name never refers to a parent folder; other names keep their dots.
+    QTest::newRow("dot runs in file name") << "../a...b.c" << true << true << ".a.b.c";
+    QTest::newRow("dot runs in key") << "a..b" << false << false << "a..b";
 }
 
 void TstEk::cleanStr()
@@ -210,6 +213,7 @@ void TstEk::translit_data()
     QTest::newRow("slash dropped") << "a/b" << "ab" << QStringList{"/"};
     QTest::newRow("kept characters") << "-_,.()[]{}<>~!@#$%^&*+=?09Az"
                                      << "-_,.()[]{}<>~!@#$%^&*+=?09Az" << QStringList();
+    QTest::newRow("dot runs") << "..a...b." << ".a.b." << QStringList();
     QTest::newRow("empty") << "" << "file" << QStringList();
     QTest::newRow("only dropped") << QString::fromUtf8("ъЬ") << "file"
                                   << QStringList{QString::fromUtf8("ъ"), QString::fromUtf8("Ь")};

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr int callbackPollMs = 10;
 // Longest single wait for a callback during start-up, so a stop is seen soon.
 constexpr int startPumpMs = 50;
+// Zoom factor and position: a camera's figures stay far below this.
+constexpr qint32 maxZoomFigure = 0xFFFF;
 
 } // namespace
 
@@ -401,8 +404,10 @@ bool QCameraLiveViewThread::fetchEvfFrame()
         EdsGetPropertyData(evfImage, kEdsPropID_Evf_Zoom, 0, sizeof(evfZoom), &evfZoom);
         qint32 position[2] = {evfZoomPosX, evfZoomPosY};
         EdsGetPropertyData(evfImage, kEdsPropID_Evf_ZoomPosition, 0, sizeof(position), position);
-        evfZoomPosX = position[0];
-        evfZoomPosY = position[1];
+        // The camera's figures travel packed in a QRect; out of range they would overflow it.
+        evfZoom = std::clamp<qint32>(evfZoom, 0, maxZoomFigure);
+        evfZoomPosX = std::clamp<qint32>(position[0], 0, maxZoomFigure);
+        evfZoomPosY = std::clamp<qint32>(position[1], 0, maxZoomFigure);
 
         void *data = nullptr;
         EdsUInt64 length = 0;

@@ -2,6 +2,8 @@
 
 #include "camerasupport.h"
 
+#include <climits>
+
 #include <QImageReader>
 #include <QRect>
 #include <QTranslator>
@@ -316,6 +318,15 @@ private slots:
         QCOMPARE(s.window.count(CAMEVENT_ZOOM_FACTOR), 2);
         QCOMPARE(s.window.last(CAMEVENT_ZOOMRECT_CHANGED), QVariant(QRect(5, 0, 100, 200)));
         QCOMPARE(s.window.count(CAMEVENT_ZOOMRECT_CHANGED), 3);
+
+        // Figures a camera should never report are bounded, not overflowed in the rectangle.
+        s.thread->requestSetZoomPosition(INT_MIN, INT_MAX);
+        QVERIFY(s.drained());
+        QVERIFY(s.frames(3));
+        const QRect rect = s.window.last(CAMEVENT_ZOOMRECT_CHANGED).toRect();
+        QCOMPARE(rect.x(), 5);
+        QCOMPARE(rect.width(), 0);
+        QCOMPARE(rect.height(), 0xFFFF);
     }
 
     void histogramsCarryTheirMaximumLast()
