@@ -94,7 +94,7 @@ TestCase {
             { tag: "mask", frames: 12, mode: Ek.CaptureModeAppend, current: 0, mask: "scene1",
               picture: "scene1_000012_151019143005.jpg", thumb: "scene1_mini_000012_151019143005.jpg" },
             { tag: "mask with separators", frames: 1, mode: Ek.CaptureModeAppend, current: 0, mask: "../../etc/x",
-              picture: "....etcx_000001_151019143005.jpg", thumb: "....etcx_mini_000001_151019143005.jpg" }
+              picture: ".etcx_000001_151019143005.jpg", thumb: ".etcx_mini_000001_151019143005.jpg" }
         ]
     }
     function test_captureNaming(data) {
