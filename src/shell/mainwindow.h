@@ -139,6 +139,14 @@ public:
     int autosaveDelayMin() const;
     bool isLisk() const { return m_isLisk; }
     bool isPellar() const { return m_isPellar; }
+    // Tests only: switches between the full and the reduced edition's flags.
+    void setReducedEditionForTests(bool reduced)
+    {
+        m_isLisk = reduced;
+        m_isPellar = !reduced;
+        emit isLiskChanged();
+        emit isPellarChanged();
+    }
     int currentCapturingDevice() const { return m_currentCapturingDevice; }
     QVariant previewRect() const { return m_previewRect; }
 

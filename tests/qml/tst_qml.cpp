@@ -6,12 +6,15 @@
 #include "shell/webcamglobal.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -118,10 +121,26 @@ public:
         QDir().mkpath(dir);
         return dir;
     }
+    // The next answer of the save and open file dialogs.
+    Q_INVOKABLE void answerFile(const QString &path) { m_dialogs->fileAnswers.enqueue(path); }
+    Q_INVOKABLE QString makeDir()
+    {
+        auto *dir = new QTemporaryDir;
+        m_dirs.append(dir);
+        return dir->path();
+    }
+    Q_INVOKABLE bool writeImage(const QString &path, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image.save(path);
+    }
+    Q_INVOKABLE void setReducedEdition(bool reduced) { m_window->setReducedEditionForTests(reduced); }
 
     ~Fixture() override { qDeleteAll(m_dirs); }
 
     MainWindow *m_window = nullptr;
+    ScriptedDialogs *m_dialogs = nullptr;
 
 private:
     QList<QTemporaryDir *> m_dirs;
@@ -148,8 +167,21 @@ public slots:
         if (!m_window) {
             m_window = new MainWindow(nullptr, {QStringLiteral("kelvora")});
             m_fixture.m_window = m_window;
+            auto dialogs = std::make_unique<ScriptedDialogs>();
+            m_fixture.m_dialogs = dialogs.get();
+            m_window->setDialogs(std::move(dialogs));
         }
         QQmlContext *context = engine->rootContext();
+        // A project reset publishes a fresh WebcamGlobal to the program's views; this one follows.
+        m_context = context;
+        if (!m_followsReset) {
+            m_followsReset = true;
+            QObject::connect(m_window, &MainWindow::projLoadedChanged, this, [this] {
+                if (m_context && m_context->contextProperty(QStringLiteral("WebcamGlobal")).value<QObject *>()
+                                        != m_window->webcamGlobal())
+                    m_context->setContextProperty(QStringLiteral("WebcamGlobal"), m_window->webcamGlobal());
+            });
+        }
         context->setContextProperty(QStringLiteral("MainWindow"), m_window);
         context->setContextProperty(QStringLiteral("FramesModel"), m_window->framesModel());
         context->setContextProperty(QStringLiteral("WebcamGlobal"), m_window->webcamGlobal());
@@ -171,6 +203,8 @@ public slots:
 
 private:
     MainWindow *m_window = nullptr;
+    QPointer<QQmlContext> m_context;
+    bool m_followsReset = false;
     Fixture m_fixture;
 };
 
