@@ -34,6 +34,9 @@ MainWindow::~MainWindow()
     // A sub-window writes its switch property back into this window: none may outlive it.
     closeSubWindows();
     shutdownBackgroundWork();
+    // The root's bindings read this window's properties while they are torn down: tear them down
+    // while this is still a whole MainWindow, not in the base class's destructor.
+    setSource(QUrl());
 }
 
 void MainWindow::shutdownBackgroundWork()
