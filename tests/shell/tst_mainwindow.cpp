@@ -1,6 +1,7 @@
 #include "frames/framesmodel.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ class TstMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Startup::registerQmlTypes(); }
     void init();
     void cleanup();
     void contextPropertiesInOrder();

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Interim placeholder: a camera confirmation dialog.
+DialogDarkBox {
+    width: 382
+    height: 100
+}

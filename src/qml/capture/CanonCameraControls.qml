@@ -1,0 +1,7 @@
+import QtQuick
+
+// Interim placeholder: the device controls.
+Item {
+    width: 260
+    height: 400
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Interim placeholder: the new, open and recent project buttons.
+Item {
+    width: 40
+    height: 96
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Interim placeholder: the video player.
+Item {
+    anchors.fill: parent
+}

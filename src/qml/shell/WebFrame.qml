@@ -1,0 +1,7 @@
+import QtQuick
+
+// Interim placeholder: the documentation tab.
+Item {
+    width: 1024
+    height: 700
+}

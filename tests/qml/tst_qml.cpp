@@ -1,0 +1,161 @@
+// QML test suites run against the objects the program publishes: a real MainWindow (with its
+// own root QML loaded), its WebcamGlobal and FramesModel, and the context constants.
+
+#include "frames/framesmodel.h"
+#include "shell/ek.h"
+#include "shell/webcamglobal.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&logMutex);
+        logLines << message;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+// Test helpers published as "fixture": the captured debug output and fake sysfs trees.
+class Fixture : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QStringList log() const
+    {
+        QMutexLocker lock(&logMutex);
+        return logLines;
+    }
+    Q_INVOKABLE int logCount(const QString &line) const
+    {
+        QMutexLocker lock(&logMutex);
+        return int(logLines.count(line));
+    }
+    // Also puts the recorder back on top of the test library's handler, which each file resets.
+    Q_INVOKABLE void clearLog()
+    {
+        const QtMessageHandler current = qInstallMessageHandler(recordMessage);
+        if (current != recordMessage)
+            previousHandler = current;
+        QMutexLocker lock(&logMutex);
+        logLines.clear();
+    }
+    // A new empty folder standing for /sys/class/video4linux.
+    Q_INVOKABLE QString makeSysfs()
+    {
+        auto *dir = new QTemporaryDir;
+        m_dirs.append(dir);
+        return dir->path();
+    }
+    Q_INVOKABLE void addVideoDevice(const QString &root, int index, const QString &name)
+    {
+        const QString node = QStringLiteral("%1/video%2").arg(root).arg(index);
+        QDir().mkpath(node);
+        QFile file(node + QStringLiteral("/name"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(name.toUtf8() + "\n");
+    }
+    // An existing file path, for recent-project records.
+    Q_INVOKABLE QString makeFile(const QString &name)
+    {
+        auto *dir = new QTemporaryDir;
+        m_dirs.append(dir);
+        const QString path = dir->filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<KelvoraProject/>");
+        return path;
+    }
+    Q_INVOKABLE void setProgress(int total, int current, const QString &action)
+    {
+        m_window->setProgressAction(action);
+        m_window->setProgressCurrent(current);
+        m_window->setProgressTotal(total);
+    }
+
+    Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
+
+    ~Fixture() override { qDeleteAll(m_dirs); }
+
+    MainWindow *m_window = nullptr;
+
+private:
+    QList<QTemporaryDir *> m_dirs;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        Startup::registerQmlTypes();
+        // Captures are stamped 19 October 2015, 14:30:05.
+        Ek::setClock([] { return QDateTime(QDate(2015, 10, 19), QTime(14, 30, 5)); });
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        // The test library installs its handler for each file; ours goes on top of it.
+        const QtMessageHandler current = qInstallMessageHandler(recordMessage);
+        if (current != recordMessage)
+            previousHandler = current;
+        if (!m_window) {
+            m_window = new MainWindow(nullptr, {QStringLiteral("kelvora")});
+            m_fixture.m_window = m_window;
+        }
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("MainWindow"), m_window);
+        context->setContextProperty(QStringLiteral("FramesModel"), m_window->framesModel());
+        context->setContextProperty(QStringLiteral("WebcamGlobal"), m_window->webcamGlobal());
+        for (const auto &entry : MainWindow::contextConstants())
+            context->setContextProperty(entry.first, entry.second);
+        context->setContextProperty(QStringLiteral("mainRoot"), m_window->rootObject());
+        context->setContextProperty(QStringLiteral("fixture"), &m_fixture);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_window) {
+            m_window->shutdownBackgroundWork();
+            delete m_window;
+            m_window = nullptr;
+        }
+        Ek::setClock(nullptr);
+    }
+
+private:
+    MainWindow *m_window = nullptr;
+    Fixture m_fixture;
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "kelvora_qml", KELVORA_QML_TESTS, &setup);
+}
+
+#include "tst_qml.moc"
