@@ -39,5 +39,117 @@
         <source>Lightbox window</source>
         <translation>Окно лайтбокса</translation>
     </message>
+    <message>
+        <source>Project file '%1' does not exists</source>
+        <translation>Файл проекта «%1» не существует</translation>
+    </message>
+    <message>
+        <source>Project '%1' is not a file</source>
+        <translation>Проект «%1» не является файлом</translation>
+    </message>
+    <message>
+        <source>Project file '%1' is not readable</source>
+        <translation>Файл проекта «%1» недоступен для чтения</translation>
+    </message>
+    <message>
+        <source>Project file '%1' has unrecognized suffix '%2'</source>
+        <translation>У файла проекта «%1» неизвестное расширение «%2»</translation>
+    </message>
+    <message>
+        <source>Project folder '%1' does not exist</source>
+        <translation>Папка проекта «%1» не существует</translation>
+    </message>
+    <message>
+        <source>Cannot find project folder '%1'</source>
+        <translation>Не удаётся найти папку проекта «%1»</translation>
+    </message>
+    <message>
+        <source> at line %1, column %2</source>
+        <translation> в строке %1, столбце %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized project version. Version attribute not found</source>
+        <translation>Неизвестная версия проекта. Атрибут версии не найден</translation>
+    </message>
+    <message>
+        <source>Wrong version number for legacy project (%1)</source>
+        <translation>Неверный номер версии старого проекта (%1)</translation>
+    </message>
+    <message>
+        <source>Legacy version (%1). Converting...</source>
+        <translation>Старая версия (%1). Преобразование...</translation>
+    </message>
+    <message>
+        <source>Unrecognized project version (%1)</source>
+        <translation>Неизвестная версия проекта (%1)</translation>
+    </message>
+    <message>
+        <source>Unrecognized root tag name, unrecognized version tag or version number</source>
+        <translation>Неизвестный корневой тег, тег версии или номер версии</translation>
+    </message>
+    <message>
+        <source>Cleanup project dir '%1'</source>
+        <translation>Очистка папки проекта «%1»</translation>
+    </message>
+    <message>
+        <source>Image file doesn't exist at %1</source>
+        <translation>Файл изображения не найден: %1</translation>
+    </message>
+    <message>
+        <source>Please wait until the running file operation has finished</source>
+        <translation>Дождитесь завершения текущей операции с файлами</translation>
+    </message>
+    <message>
+        <source>Failed to save project file '%1'</source>
+        <translation>Не удалось сохранить файл проекта «%1»</translation>
+    </message>
+    <message>
+        <source>Load XML File Problem</source>
+        <translation>Ошибка загрузки XML-файла</translation>
+    </message>
+    <message>
+        <source>Couldn't open '</source>
+        <translation>Не удалось открыть «</translation>
+    </message>
+    <message>
+        <source>The project is not saved while its frames are still loading</source>
+        <translation>Проект не сохраняется, пока загружаются его кадры</translation>
+    </message>
+    <message>
+        <source>Create New Project...</source>
+        <translation>Создать новый проект...</translation>
+    </message>
+    <message>
+        <source>Save Project...</source>
+        <translation>Сохранить проект...</translation>
+    </message>
+    <message>
+        <source>A project cannot be saved inside the folder of the current project</source>
+        <translation>Проект нельзя сохранить внутри папки текущего проекта</translation>
+    </message>
+    <message>
+        <source>The project '%1' already exists. Do you want to replace it?</source>
+        <translation>Проект «%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>Save project as...</source>
+        <translation>Сохранение проекта как...</translation>
+    </message>
+    <message>
+        <source>Loading project</source>
+        <translation>Загрузка проекта</translation>
+    </message>
+    <message>
+        <source>Failed to copy the file '%1'</source>
+        <translation>Не удалось скопировать файл «%1»</translation>
+    </message>
+    <message>
+        <source>Import frames...</source>
+        <translation>Импорт кадров...</translation>
+    </message>
+    <message>
+        <source>%1 files could not be copied. The project is not saved completely</source>
+        <translation>Не удалось скопировать файлов: %1. Проект сохранён не полностью</translation>
+    </message>
 </context>
 </TS>

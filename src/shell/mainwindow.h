@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QDomDocument>
+#include <QDomElement>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 #include <QRect>
@@ -13,8 +15,13 @@
 #include <QVariant>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+
+#include "frames/frame.h"
+#include "project/frameloader.h"
+#include "project/fileoperations.h"
 
 class QQmlContext;
 class Dialogs;
@@ -33,6 +40,8 @@ class WebcamGlobal;
 //   mainwindow_reset.cpp     project reset, progress properties and stop commands
 //   mainwindow_utils.cpp     file dialogs, string and path helpers, application facts, locale
 //   mainwindow_windows.cpp   sub-windows, full-screen state
+//   mainwindow_project.cpp   project folders, project file, save, open and new
+//   mainwindow_fileops.cpp   background file operations and their completion
 class MainWindow : public QQuickView
 {
     Q_OBJECT
@@ -71,6 +80,16 @@ class MainWindow : public QQuickView
     Q_PROPERTY(bool isPellar READ isPellar NOTIFY isPellarChanged)
     Q_PROPERTY(int currentCapturingDevice READ currentCapturingDevice WRITE setCurrentCapturingDevice NOTIFY currentCapturingDeviceChanged)
     Q_PROPERTY(QVariant previewRect READ previewRect WRITE setPreviewRect NOTIFY previewRectChanged)
+    // Projects
+    Q_PROPERTY(QString capFullDirPath READ capFullDirPath NOTIFY capFullDirPathChanged)
+    Q_PROPERTY(QString capTumbDirPath READ capTumbDirPath NOTIFY capTumbDirPathChanged)
+    Q_PROPERTY(QString refFullDirPath READ refFullDirPath NOTIFY refFullDirPathChanged)
+    Q_PROPERTY(QString refTumbDirPath READ refTumbDirPath NOTIFY refTumbDirPathChanged)
+    Q_PROPERTY(int currentThreadOperation READ currentThreadOperation NOTIFY currentThreadOperationChanged)
+    Q_PROPERTY(bool legacyProject READ legacyProject NOTIFY legacyProjectChanged)
+    Q_PROPERTY(int lightboxMode READ lightboxMode WRITE setLightboxMode NOTIFY lightboxModeChanged)
+    Q_PROPERTY(int robotErrorCount READ robotErrorCount WRITE setRobotErrorCount NOTIFY robotErrorCountChanged)
+    Q_PROPERTY(QString errorString READ errorString WRITE setErrorString NOTIFY errorStringChanged)
     // clang-format on
 
 public:
@@ -200,6 +219,41 @@ public:
     // Tests replace it; nullptr restores the D-Bus call.
     static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
 
+    // ---- Projects (mainwindow_project.cpp, mainwindow_fileops.cpp)
+    QString capFullDirPath() const { return m_capFullDirPath; }
+    QString capTiffDirPath() const { return m_capTiffDirPath; }
+    QString capTumbDirPath() const { return m_capTumbDirPath; }
+    QString refFullDirPath() const { return m_refFullDirPath; }
+    QString refTumbDirPath() const { return m_refTumbDirPath; }
+    QString tmpDirPath() const { return m_tmpDirPath; }
+    int currentThreadOperation() const { return m_currentThreadOperation; }
+    bool legacyProject() const { return m_legacyProject; }
+    int lightboxMode() const { return m_lightboxMode; }
+    int robotErrorCount() const { return m_robotErrorCount; }
+    QString errorString() const { return m_errorString; }
+    void setLightboxMode(int value);
+    void setRobotErrorCount(int value);
+    const QDomDocument &projectDocument() const { return m_projectDocument; }
+
+    Q_INVOKABLE int projectFileOpen(const QString &path = QString());
+    Q_INVOKABLE int readProjectXmlFile();
+    Q_INVOKABLE bool saveProjectXmlFile(int saveMode);
+    Q_INVOKABLE bool saveFrame(const Frame &fr);
+    // Usable from any thread.
+    Q_INVOKABLE void deleteFile(const QString &path);
+    bool copyFile(const QString &source, const QString &target);
+    bool copyDir(const QString &source, const QString &target);
+    void cleanupDir(const QString &dir, const QString &patterns, const QStringList &keep);
+    bool copyFrameFiles(const AttributeMap &attrs, const QString &name, const QString &sourceContentDir,
+                        const QString &folderName, bool thumbnail);
+
+public slots:
+    // ---- Projects
+    bool setProjectDirPath(bool emitUpdateSignal = true);
+    void threadedOperationFinished();
+    void setErrorString(const QString &text, int errorLevel = 1);
+    void projectSaved();
+
 public slots:
     void empty() {}
     void setTitle();
@@ -245,6 +299,18 @@ signals:
     void isPellarChanged();
     void currentCapturingDeviceChanged();
     void previewRectChanged();
+    // Projects
+    void capFullDirPathChanged();
+    void capTumbDirPathChanged();
+    void refFullDirPathChanged();
+    void refTumbDirPathChanged();
+    void currentThreadOperationChanged();
+    void legacyProjectChanged();
+    void lightboxModeChanged();
+    void robotErrorCountChanged();
+    void errorStringChanged();
+    void startProjectLoad();
+    void beginLoadProject();
 
     void confirmClose();
     void appendMessage(int msgSender, int msgType, QString msgText);
@@ -280,6 +346,58 @@ private:
 
     // mainwindow_windows.cpp
     void closeSubWindows();
+
+    // ---- Projects: mainwindow_project.cpp
+    QString checkProjectPath(const QString &path);
+    bool loadXmlFile(const QString &path);
+    int checkProjectVersion(const QDomElement &root);
+    bool writeProjectFile();
+    // The save itself; `chainSave` is the background chain's own save, which may run while
+    // frames are still being copied.
+    bool saveProject(int saveMode, bool chainSave);
+    void convertLegacyProject();
+    void reportProjectError(const QString &text);
+    void setLegacyProject(bool value);
+    FrameFolders frameFolders() const;
+    bool fileOperationRefused();
+
+    // ---- Projects: mainwindow_fileops.cpp
+    void setCurrentThreadOperation(int value);
+    void finishOperation();
+    void doAddFrames();
+    void doCopyFrames();
+    void doCopyToDir(const QString &capFull, const QString &refFull, const QString &video, const QString &tmp);
+    void doCleanupCurrentProject(bool captured, bool reference);
+    bool copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir);
+    bool copyProjectDirs(const QStringList &from, const QStringList &to);
+    bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir);
+    void reportMissingImages(const QStringList &fullPaths);
+    // Progress from any thread, applied in the GUI thread.
+    FileProgress queuedProgress();
+
+    QString m_capFullDirPath;
+    QString m_capTiffDirPath;
+    QString m_capTumbDirPath;
+    QString m_refFullDirPath;
+    QString m_refTumbDirPath;
+    QString m_tmpDirPath = QStringLiteral("");
+    QString m_importContentDirPath = QStringLiteral("");
+    int m_currentThreadOperation = 5; // Ek::oNoOperation
+    bool m_legacyProject = false;
+    int m_lightboxMode = 0; // Ek::LightboxModeColor
+    int m_robotErrorCount = 0;
+    QString m_errorString;
+    QDomElement m_projectRoot;
+    // The Frame elements being loaded or copied (plain copies) and the next one's index.
+    FrameLoader m_frameNodes;
+    int m_frameCursor = 0;
+    quint64 m_frameTicket = 0; // the pending application of a read frame
+    // The completion of frame reads and of the other operations; both finish in
+    // threadedOperationFinished().
+    QFutureWatcher<FrameRead> m_frameWatcher;
+    QFutureWatcher<bool> m_operationWatcher;
+    // Failed copies of the running Save As; the project stays changed when there were any.
+    std::shared_ptr<std::atomic<int>> m_failedCopies;
 
     QSettings m_settings;
     QQmlContext *m_rootContext = nullptr;

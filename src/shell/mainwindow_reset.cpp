@@ -84,6 +84,7 @@ void MainWindow::resetProject(int mode)
     connect(this, &MainWindow::connectModel, m_global, &WebcamGlobal::connectModel, unique);
     connect(this, &MainWindow::appendMessage, m_global, &WebcamGlobal::appendMessage, unique);
     connect(m_global, &WebcamGlobal::changed, this, &MainWindow::projectChanged, unique);
+    connect(m_global, &WebcamGlobal::saved, this, &MainWindow::projectSaved, unique);
     connect(m_global, &WebcamGlobal::globalSave, this, &MainWindow::projectChanged, unique);
 
     m_rootContext->setContextProperty(QStringLiteral("WebcamGlobal"), m_global);

@@ -212,13 +212,17 @@ void MainWindow::restoreWindowPlacement()
 void MainWindow::makeConnections()
 {
     const auto unique = Qt::UniqueConnection;
+    connect(&m_frameWatcher, &QFutureWatcherBase::finished, this, &MainWindow::threadedOperationFinished, unique);
+    connect(&m_operationWatcher, &QFutureWatcherBase::finished, this, &MainWindow::threadedOperationFinished, unique);
     connect(engine(), &QQmlEngine::quit, this, [this] { quitApplication(); });
+    connect(this, &MainWindow::projPathChanged, this, &MainWindow::setProjectDirPath, unique);
     connect(this, &MainWindow::disconnectModel, m_global, &WebcamGlobal::disconnectModel, unique);
     connect(this, &MainWindow::connectModel, m_global, &WebcamGlobal::connectModel, unique);
     connect(this, &MainWindow::appendMessage, m_global, &WebcamGlobal::appendMessage, unique);
     connect(this, &MainWindow::currentCapturingDeviceChanged, this, &MainWindow::setTitle, unique);
     connect(m_global, &WebcamGlobal::changed, this, &MainWindow::projectChanged, unique);
     connect(m_global, &WebcamGlobal::globalSave, this, &MainWindow::projectChanged, unique);
+    connect(m_global, &WebcamGlobal::saved, this, &MainWindow::projectSaved, unique);
     connect(m_model, &FramesModel::changed, this, &MainWindow::projectChanged, unique);
     connect(m_model, &FramesModel::progressTotalChanged, this, &MainWindow::setProgressTotal, unique);
     connect(m_model, &FramesModel::progressCurrentChanged, this, &MainWindow::setProgressCurrent, unique);
@@ -253,7 +257,7 @@ void MainWindow::openCommandLineProject(const QStringList &arguments)
         qDebug().noquote() << QStringLiteral("Cannot find project file at %1").arg(path);
         return;
     }
-    // Opening project files comes with the project subsystem.
+    projectFileOpen(path);
 }
 
 QVariant MainWindow::readSetting(const QString &key, const QVariant &defaultValue)

@@ -4,6 +4,7 @@
 #include "capture/webcam/qopencvwidget.h"
 #include "frames/cnumberinput.h"
 #include "frames/cursorshapearea.h"
+#include "frames/framesmodel.h"
 #include "frames/progress.h"
 #include "frames/rampreview.h"
 #include "frames/wheelarea.h"
@@ -51,6 +52,9 @@ void scheduleScreenshot(MainWindow *window)
     if (path.isEmpty())
         return;
     QTimer::singleShot(1500, window, [window, path] {
+        qInfo().noquote() << QStringLiteral("Screenshot: title '%1', %2 frames")
+                                     .arg(window->title())
+                                     .arg(window->framesModel()->framesCount());
         const QImage image = window->grabWindow();
         if (!image.save(path, "PNG"))
             qCritical().noquote() << QStringLiteral("Cannot save screenshot to %1").arg(path);

@@ -1,0 +1,286 @@
+#include "shell/mainwindow.h"
+
+#include "frames/framesmodel.h"
+#include "project/fileoperations.h"
+#include "project/projectxml.h"
+#include "shell/ek.h"
+#include "shell/globalconstants.h"
+#include "shell/webcamglobal.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr qint64 frameSliceNs = 8'000'000;
+
+} // namespace
+
+// ---- file operations, usable from any thread
+
+void MainWindow::deleteFile(const QString &path)
+{
+    FileOperations::deleteFile(path);
+}
+
+bool MainWindow::copyFile(const QString &source, const QString &target)
+{
+    return FileOperations::copyFile(source, target);
+}
+
+bool MainWindow::copyDir(const QString &source, const QString &target)
+{
+    return FileOperations::copyDir(source, target, queuedProgress());
+}
+
+void MainWindow::cleanupDir(const QString &dir, const QString &patterns, const QStringList &keep)
+{
+    FileOperations::cleanupDir(dir, patterns, keep, queuedProgress());
+}
+
+bool MainWindow::copyFrameFiles(const AttributeMap &attrs, const QString &name, const QString &sourceContentDir,
+                                const QString &folderName, bool thumbnail)
+{
+    return FileOperations::copyFrameFiles(attrs, name, sourceContentDir, m_projContntDirPath, folderName, thumbnail);
+}
+
+FileProgress MainWindow::queuedProgress()
+{
+    FileProgress progress;
+    progress.total = [this](int value) {
+        QMetaObject::invokeMethod(this, [this, value] { setProgressTotal(value); }, Qt::QueuedConnection);
+    };
+    progress.current = [this](int value) {
+        QMetaObject::invokeMethod(this, [this, value] { setProgressCurrent(value); }, Qt::QueuedConnection);
+    };
+    progress.action = [this](const QString &text) {
+        QMetaObject::invokeMethod(this, [this, text] { setProgressAction(text); }, Qt::QueuedConnection);
+    };
+    const std::shared_ptr<std::atomic<int>> failures = m_failedCopies;
+    progress.failed = [this, failures](const QString &target) {
+        if (failures)
+            ++*failures;
+        QMetaObject::invokeMethod(
+                this,
+                [this, target] {
+                    emit appendMessage(Ek::FileMessage, Ek::Error, tr("Failed to copy the file '%1'").arg(target));
+                },
+                Qt::QueuedConnection);
+    };
+    return progress;
+}
+
+// ---- pool tasks: they work on copies and report through queued calls only
+
+bool MainWindow::copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir)
+{
+    if (attrs.isEmpty())
+        return true;
+    FileOperations::copyFrameFiles(attrs, QStringLiteral("capFull"), importDir, contentDir, capturedDirName, false);
+    FileOperations::copyFrameFiles(attrs, QStringLiteral("capTumb"), importDir, contentDir, capturedDirName, true);
+    FileOperations::copyFrameFiles(attrs, QStringLiteral("refFull"), importDir, contentDir, refernceDirName, false);
+    FileOperations::copyFrameFiles(attrs, QStringLiteral("refTumb"), importDir, contentDir, refernceDirName, true);
+    return true;
+}
+
+bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to)
+{
+    const FileProgress progress = queuedProgress();
+    bool result = true;
+    for (int i = 0; i < from.size() && i < to.size(); ++i)
+        result = FileOperations::copyDir(from.at(i), to.at(i), progress) && result;
+    return result;
+}
+
+bool MainWindow::cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir)
+{
+    // Without any frame in the written file nothing at all is removed.
+    if (!lists.hasFrames)
+        return true;
+    const FileProgress progress = queuedProgress();
+    if (lists.captured) {
+        FileOperations::cleanupDir(folders.at(0), imagePatterns, lists.capFull, progress);
+        FileOperations::cleanupDir(folders.at(1), imagePatternsTiff, lists.capTiff, progress);
+        FileOperations::cleanupDir(folders.at(2), imagePatternsThumbs, lists.capTumb, progress);
+    }
+    if (lists.reference) {
+        FileOperations::cleanupDir(folders.at(3), imagePatterns, lists.refFull, progress);
+        FileOperations::cleanupDir(folders.at(4), imagePatternsThumbs, lists.refTumb, progress);
+    }
+    if (!contentDir.isEmpty()) {
+        removeDir(contentDir + QStringLiteral("camera") + pathSeparator);
+        removeDir(contentDir + QStringLiteral("web") + pathSeparator);
+    }
+    return true;
+}
+
+// ---- launchers (GUI thread); the caller has set the operation
+
+void MainWindow::setCurrentThreadOperation(int value)
+{
+    m_currentThreadOperation = value;
+    emit currentThreadOperationChanged();
+}
+
+void MainWindow::finishOperation()
+{
+    setCurrentThreadOperation(Ek::oNoOperation);
+    setProgressCurrent(0);
+    setProgressTotal(0);
+}
+
+void MainWindow::doAddFrames()
+{
+    if (m_currentThreadOperation != Ek::oAddFrames && m_currentThreadOperation != Ek::oNoOperation) {
+        qDebug().noquote() << QStringLiteral("doAddFrames: Thread is busy");
+        return;
+    }
+    // A frame whose batch is read already is applied on the next turn of the event loop, as the
+    // watcher would; the others when their batch is done.
+    if (m_frameNodes.isReady(m_frameCursor)) {
+        const quint64 ticket = ++m_frameTicket;
+        QMetaObject::invokeMethod(
+                this,
+                [this, ticket] {
+                    if (ticket == m_frameTicket && m_currentThreadOperation == Ek::oAddFrames)
+                        threadedOperationFinished();
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    m_frameWatcher.setFuture(m_frameNodes.frame(m_frameCursor));
+}
+
+void MainWindow::doCopyFrames()
+{
+    if (m_currentThreadOperation != Ek::oCopyFrames && m_currentThreadOperation != Ek::oNoOperation) {
+        qDebug().noquote() << QStringLiteral("doCopyFrames: Thread is busy");
+        return;
+    }
+    m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyFrameWorker, this,
+                                                   m_frameNodes.attributesAt(m_frameCursor), m_importContentDirPath,
+                                                   m_projContntDirPath));
+}
+
+void MainWindow::doCopyToDir(const QString &capFull, const QString &refFull, const QString &video, const QString &tmp)
+{
+    if (m_currentThreadOperation != Ek::oCopyFramesOnSaveAs && m_currentThreadOperation != Ek::oNoOperation) {
+        qDebug().noquote() << QStringLiteral("doCopyToDir: thread is busy");
+        return;
+    }
+    m_failedCopies = std::make_shared<std::atomic<int>>(0);
+    const QStringList from{capFull, refFull, video, tmp};
+    const QStringList to{m_capFullDirPath, m_refFullDirPath, m_videoDirPath, m_tmpDirPath};
+    m_operationWatcher.setFuture(
+            QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyProjectDirs, this, from, to));
+}
+
+void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
+{
+    if (m_currentThreadOperation != Ek::oCleanupProject && m_currentThreadOperation != Ek::oNoOperation) {
+        qDebug().noquote() << QStringLiteral("doCleanupCurrentProject: thread is busy");
+        return;
+    }
+    // The lists are taken now: a save during the clean-up rebuilds the document.
+    const CleanupKeepLists lists =
+            ProjectXml::keepLists(ProjectXml::frameAttributes(m_projectDocument.documentElement()), captured, reference);
+    const QStringList folders{m_capFullDirPath, m_capTiffDirPath, m_capTumbDirPath, m_refFullDirPath, m_refTumbDirPath};
+    m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::cleanupProjectFiles,
+                                                   this, lists, folders, m_projContntDirPath));
+}
+
+// ---- completion (GUI thread)
+
+void MainWindow::threadedOperationFinished()
+{
+    switch (m_currentThreadOperation) {
+    case Ek::oCopyFrames:
+        m_progressCurrent = m_frameCursor;
+        ++m_frameCursor;
+        emit progressCurrentChanged();
+        if (m_frameCursor < m_frameNodes.count()) {
+            doCopyFrames();
+            return;
+        }
+        m_importContentDirPath.clear();
+        qDebug().noquote() << QStringLiteral("Finished coping frames on import");
+        qDebug().noquote() << QStringLiteral("Import farmes");
+        saveProject(Ek::SaveProjectXMLonly, true);
+        setCurrentThreadOperation(Ek::oAddFrames);
+        setProgressAction(tr("Import frames..."));
+        m_frameCursor = 0;
+        setProjectLoaded(false);
+        // The copies are read from the project's own folders now.
+        m_frameNodes.start(m_frameNodes.allAttributes(), frameFolders());
+        setProgressTotal(m_frameNodes.count());
+        doAddFrames();
+        return;
+
+    case Ek::oAddFrames: {
+        ++m_frameTicket;
+        // Frames are applied one at a time, each with its progress step and the stop check; a
+        // turn of the event loop applies those read already for a few milliseconds at most.
+        QElapsedTimer slice;
+        slice.start();
+        do {
+            const FrameRead read = m_frameNodes.read(m_frameCursor);
+            m_progressCurrent = m_frameCursor;
+            ++m_frameCursor;
+            emit progressCurrentChanged();
+            reportMissingImages(read.missingPaths);
+            m_model->appendFrame(read.frame, false, m_model->framesCount(), false, true, true);
+            if (m_frameCursor >= m_frameNodes.count()) {
+                setProgressAction(QString());
+                m_progressCurrent = 0;
+                m_frameCursor = 0;
+                emit progressCurrentChanged();
+                setProgressTotal(0);
+                emit connectModel();
+                m_frameNodes.clear();
+                m_openDocument.clear();
+                setProjectLoaded(true);
+                setCurrentThreadOperation(Ek::oNoOperation);
+                return;
+            }
+            if (!m_keepLoading) {
+                setCurrentThreadOperation(Ek::oNoOperation);
+                m_frameNodes.clear();
+                m_frameCursor = 0;
+                setProgressAction(QString());
+                resetProject(1);
+                return;
+            }
+        } while (slice.nsecsElapsed() < frameSliceNs && m_frameNodes.isReady(m_frameCursor));
+        doAddFrames();
+        return;
+    }
+
+    case Ek::oCopyFramesOnSaveAs:
+        finishOperation();
+        emit projPathChanged(true);
+        setCurrentThreadOperation(Ek::oCleanupProject);
+        doCleanupCurrentProject(true, true);
+        return;
+
+    case Ek::oCleanupProject: {
+        finishOperation();
+        const int failed = m_failedCopies ? m_failedCopies->load() : 0;
+        m_failedCopies.reset();
+        if (failed > 0) {
+            // Pictures are missing in the new folder: the project is not safely saved.
+            qDebug().noquote() << QStringLiteral("Save as: %1 files were not copied").arg(failed);
+            emit appendMessage(Ek::FileMessage, Ek::Error,
+                               tr("%1 files could not be copied. The project is not saved completely").arg(failed));
+            return;
+        }
+        m_global->setProjectChanged(false);
+        return;
+    }
+
+    default:
+        qDebug() << QStringLiteral("Something went wrong: %1").arg(m_currentThreadOperation);
+        return;
+    }
+}

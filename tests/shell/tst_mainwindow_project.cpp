@@ -1,0 +1,609 @@
+#include "frames/framesmodel.h"
+#include "project/projectxml.h"
+#include "scripteddialogs.h"
+#include "shell/ek.h"
+#include "shell/globalconstants.h"
+#include "shell/mainwindow.h"
+#include "shell/webcamglobal.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+void write(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString tree(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files.join(',');
+}
+
+// A project file `name`.orvx in `dir` with `frames` frames whose pictures exist (f<i>.jpg and the
+// thumbnail t<i>.jpg), except those listed in `missing`.
+QString makeProject(const QString &dir, const QString &name, int frames, const QList<int> &missing = {},
+                    const QByteArray &settings = "<FrameSettings gridOn=\"1\" gridHStep=\"13\"/>")
+{
+    const QString content = dir + "/" + name + "_files/";
+    QDir().mkpath(content + "cap/tmb");
+    QDir().mkpath(content + "ref/tmb");
+    QByteArray xml = "<KelvoraProject>\n    <Version major=\"3\" minor=\"7\" bugfx=\"3\" devel=\"0\" mod=\"Pellar\"/>\n    "
+            + settings + "\n";
+    for (int i = 0; i < frames; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "    <Frame capFull=\"f" + n + ".jpg\" capTumb=\"t" + n
+                + ".jpg\" refFull=\"\" refTumb=\"\" mirrored=\"0\" static=\"-1\"/>\n";
+        if (!missing.contains(i)) {
+            write(content + "cap/f" + n + ".jpg", "F" + n);
+            write(content + "cap/tmb/t" + n + ".jpg", "T" + n);
+        }
+    }
+    xml += "</KelvoraProject>\n";
+    const QString path = dir + "/" + name + ".orvx";
+    write(path, xml);
+    return path;
+}
+
+QString capNames(const FramesModel *m)
+{
+    QStringList names;
+    for (const Frame &f : m->frames())
+        names << (f.capFull.isEmpty() ? QStringLiteral("-") : f.capFull);
+    return names.join(',');
+}
+
+} // namespace
+
+// Waits until no file operation runs.
+#define WAIT_IDLE(w) QTRY_COMPARE_WITH_TIMEOUT((w).currentThreadOperation(), int(Ek::oNoOperation), 20000)
+
+class TstMainWindowProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void folderSetUp();
+    void folderSetUpWithoutProject();
+    void openResults_data();
+    void openResults();
+    void brokenFileLeavesNoEarlierFrames();
+    void openAppendsFramesInOrder();
+    void openWithoutFrames();
+    void stopDuringLoading();
+    void newProject();
+    void saveAsChain();
+    void saveAsOntoItselfKeepsEveryPicture_data();
+    void saveAsOntoItselfKeepsEveryPicture();
+    void saveAsInsideContentFolderRefused();
+    void shortenedNameAsksBeforeReplacing();
+    void saveAndCleanup();
+    void cleanupWithoutFramesRemovesNothing();
+    void savingWhileLoadingIsRefused();
+    void openingWhileLoadingIsRefused();
+    void failedWriteKeepsOldFileAndChangedMark();
+    void saveAsWithFailedCopiesStaysChanged();
+    void deferredOpenRunsAfterSave();
+    void commandLineOpensProject();
+    void russianMessages();
+
+private:
+    std::unique_ptr<MainWindow> makeWindow(const QStringList &args = {"kelvora"});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QTemporaryDir m_home;
+};
+
+void TstMainWindowProject::initTestCase()
+{
+    // The folder set-up without a project works in the home folder.
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    MainWindow::setThreadCountProbe([] { return 4; });
+}
+
+void TstMainWindowProject::init()
+{
+    QSettings(vendorName, productEditionName).clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_root = m_dir->path();
+}
+
+void TstMainWindowProject::cleanup()
+{
+    ProjectXml::setWriteLimitForTests(-1);
+    m_dialogs = nullptr;
+}
+
+std::unique_ptr<MainWindow> TstMainWindowProject::makeWindow(const QStringList &args)
+{
+    auto w = std::make_unique<MainWindow>(nullptr, QStringList{"kelvora"});
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    w->setDialogs(std::move(dialogs));
+    if (args.size() > 1) {
+        // Construct again with the argument, now that the dialogs are scripted.
+        w.reset();
+        w = std::make_unique<MainWindow>(nullptr, args);
+    }
+    return w;
+}
+
+void TstMainWindowProject::folderSetUp()
+{
+    auto w = makeWindow();
+    const QString file = m_root + "/take.one.orvx";
+    w->setProjectPathsForTest(file, QString());
+    QSignalSpy name(w.get(), &MainWindow::projNameChanged);
+    QSignalSpy dir(w.get(), &MainWindow::projDirPathChanged);
+    QSignalSpy cap(w.get(), &MainWindow::capFullDirPathChanged);
+    QSignalSpy content(w.get(), &MainWindow::projContntDirPathChanged);
+    QVERIFY(w->setProjectDirPath(false));
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(dir.count(), 1);
+    QCOMPARE(cap.count(), 0);
+    QCOMPARE(content.count(), 0);
+    QCOMPARE(w->projName(), QStringLiteral("take"));
+    QCOMPARE(w->projContntDirPath(), m_root + "/take_files/");
+    QCOMPARE(w->capTumbDirPath(), m_root + "/take_files/cap/tmb/");
+    QCOMPARE(w->tmpDirPath(), m_root + "/take_files/tmp/");
+    for (const char *sub : {"tmp", "cap/tmb", "ref/tmb", "video"})
+        QVERIFY(QFileInfo(m_root + "/take_files/" + sub).isDir());
+    QVERIFY(!QFileInfo::exists(m_root + "/take_files/cap/tiff"));
+    QCOMPARE(w->settingsStore().value("lastprojdirpath").toString(), m_root + "/");
+    QCOMPARE(w->framesModel()->folderMap().value("refTumb").toString(), m_root + "/take_files/ref/tmb/");
+    QVERIFY(w->title().contains(file));
+
+    QVERIFY(w->setProjectDirPath(true));
+    QCOMPARE(cap.count(), 1);
+    QCOMPARE(content.count(), 1);
+}
+
+void TstMainWindowProject::folderSetUpWithoutProject()
+{
+    auto w = makeWindow();
+    w->settingsStore().setValue("lastprojdirpath", "/kept/");
+    w->setProjectPathsForTest(QString(), QString());
+    w->setProjectDirPath(true);
+    QCOMPARE(w->projDirPath(), QDir::homePath() + "/");
+    QCOMPARE(w->settingsStore().value("lastprojdirpath").toString(), QStringLiteral("/kept/"));
+}
+
+void TstMainWindowProject::openResults_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message"); // part of the last error string
+    QTest::newRow("deferred when unsaved") << "a.orvx" << QByteArray("<KelvoraProject/>") << true
+                                           << int(Ek::FileSelectionCanceled) << "";
+    QTest::newRow("missing file") << "" << QByteArray() << false << int(Ek::FileDoesntExists)
+                                  << "Project folder";
+    QTest::newRow("not a project") << "b.orvx" << QByteArray("<KelvoraProject><Version major=\"2\"/></KelvoraProject>")
+                                   << false << int(Ek::NotKelvoraFile) << "Unrecognized root tag name";
+    QTest::newRow("parse error") << "c.orvx" << QByteArray("<KelvoraProject>\n<Version major=\"3\">\n")
+                                 << false << int(Ek::FileXMLunparseble) << ", column ";
+    QTest::newRow("empty file") << "d.orvx" << QByteArray("") << false << int(Ek::FileXMLunparseble) << ", column ";
+    QTest::newRow("legacy") << "e.orv" << QByteArray("<Project><Version ver=\"2.5\"/></Project>") << false
+                            << int(Ek::LegacyFile) << "Legacy version (2.5). Converting...";
+}
+
+void TstMainWindowProject::openResults()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, unsaved);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    auto w = makeWindow();
+    const QString path = m_root + "/" + (file.isEmpty() ? QStringLiteral("gone.orvx") : file);
+    if (!file.isEmpty()) {
+        write(path, xml);
+        QDir().mkpath(m_root + "/" + QFileInfo(path).completeBaseName() + "_files");
+    }
+    if (unsaved)
+        w->setAllowQuietExit(false);
+    QSignalSpy confirm(w.get(), &MainWindow::confirmClose);
+    QCOMPARE(w->projectFileOpen(path), result);
+    QVERIFY(!w->projectLoaded());
+    if (unsaved) {
+        QCOMPARE(confirm.count(), 1);
+        QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::OpenProjectAfterConfirm));
+        QCOMPARE(w->webcamGlobal()->openProjectAfterConfirmPath(), path);
+        QCOMPARE(w->robotErrorCount(), 0);
+        return;
+    }
+    // The errors stay listed in the loading dialog, also after the reset closed the progress.
+    QVERIFY2(w->errorString().contains(message), qPrintable(w->errorString()));
+    QVERIFY(w->robotErrorCount() >= 1);
+    QCOMPARE(w->projPath(), QString());
+    if (result == Ek::FileDoesntExists) {
+        QCOMPARE(w->progressTotal(), 100);
+        QCOMPARE(w->robotErrorCount(), 4); // three for the file, one for its folder
+    }
+}
+
+void TstMainWindowProject::brokenFileLeavesNoEarlierFrames()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "good", 3)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QCOMPARE(w->framesModel()->framesCount(), 3);
+    const QString broken = m_root + "/broken.orvx";
+    write(broken, "<KelvoraProject><Frame");
+    QDir().mkpath(m_root + "/broken_files");
+    QCOMPARE(w->projectFileOpen(broken), int(Ek::FileXMLunparseble));
+    QCOMPARE(w->framesModel()->framesCount(), 0);
+    QCOMPARE(w->projPath(), QString());
+    QVERIFY(!w->title().contains("broken"));
+}
+
+void TstMainWindowProject::openAppendsFramesInOrder()
+{
+    auto w = makeWindow();
+    const int n = 600; // more than two read batches
+    const QString path = makeProject(m_root, "long", n, {1, 300});
+    FramesModel *model = w->framesModel();
+    int offThread = 0;
+    const auto check = [&] {
+        if (QThread::currentThread() != qApp->thread())
+            ++offThread;
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, check, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::dataChanged, this, check, Qt::DirectConnection);
+    connect(model, &FramesModel::countChanged, this, check, Qt::DirectConnection);
+    QSignalSpy steps(w.get(), &MainWindow::progressCurrentChanged);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QSignalSpy connectModel(w.get(), &MainWindow::connectModel);
+
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QCOMPARE(w->currentThreadOperation(), int(Ek::oAddFrames));
+    QCOMPARE(w->progressTotal(), n);
+    QCOMPARE(w->progressAction(), QStringLiteral("Loading project"));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    QCOMPARE(w->currentThreadOperation(), int(Ek::oNoOperation));
+    QCOMPARE(model->framesCount(), n);
+    QCOMPARE(offThread, 0);
+    QVERIFY(steps.count() >= n);
+    QCOMPARE(connectModel.count(), 1);
+    QCOMPARE(w->progressTotal(), 0);
+
+    QStringList expected;
+    for (int i = 0; i < n; ++i)
+        expected << (i == 1 || i == 300 ? QStringLiteral("-") : QStringLiteral("f%1.jpg").arg(i));
+    QCOMPARE(capNames(model), expected.join(','));
+    QVERIFY(model->frames().at(1).capFullMissing);
+    QVERIFY(model->frames().at(1).capTumb.isEmpty());
+    QCOMPARE(messages.count(), 4); // picture and thumbnail of two frames
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Warning));
+    QVERIFY(messages.at(0).at(2).toString().startsWith("Image file doesn't exist at " + m_root + "/long_files/cap/"));
+    // The settings of the file are on the new shared state object.
+    QVERIFY(w->webcamGlobal()->gridOn());
+    QCOMPARE(w->webcamGlobal()->gridHStep(), 13);
+}
+
+void TstMainWindowProject::openWithoutFrames()
+{
+    auto w = makeWindow();
+    QSignalSpy operation(w.get(), &MainWindow::currentThreadOperationChanged);
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "empty", 0)), int(Ek::FileIsOk));
+    QVERIFY(w->projectLoaded());
+    QCOMPARE(operation.count(), 0);
+    QCOMPARE(w->progressTotal(), 0);
+}
+
+void TstMainWindowProject::stopDuringLoading()
+{
+    auto w = makeWindow();
+    const QString path = makeProject(m_root, "ten", 10);
+    connect(w->framesModel(), &QAbstractItemModel::rowsInserted, this, [&] {
+        if (w->framesModel()->framesCount() == 3)
+            w->stopLoadingProject();
+    });
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QCOMPARE(w->framesModel()->framesCount(), 0);
+    QVERIFY(!w->projectLoaded());
+    QCOMPARE(w->projPath(), QString());
+}
+
+void TstMainWindowProject::newProject()
+{
+    auto w = makeWindow();
+    m_dialogs->fileAnswers.enqueue(m_root + "/take.one");
+    QVERIFY(w->saveProjectXmlFile(Ek::NewProject));
+    QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("Create New Project..."));
+    QCOMPARE(w->projPath(), m_root + "/take.orvx");
+    QVERIFY(w->projectLoaded());
+    QVERIFY(QFileInfo(m_root + "/take_files/cap/tmb").isDir());
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(m_root + "/take.orvx")));
+    QCOMPARE(doc.documentElement().childNodes().count(), 5);
+
+    // A new project while the current one has unsaved changes waits for the confirmation.
+    w->projectChanged();
+    QSignalSpy confirm(w.get(), &MainWindow::confirmClose);
+    QVERIFY(!w->saveProjectXmlFile(Ek::NewProject));
+    QCOMPARE(confirm.count(), 1);
+    QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::CreateProjectAfterConfirm));
+}
+
+void TstMainWindowProject::saveAsChain()
+{
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 3);
+    write(m_root + "/A_files/cap/unused.jpg");
+    write(m_root + "/A_files/cap/tiff/f0.tiff", "TIFF");
+    write(m_root + "/A_files/video/movie.avi", "V");
+    write(m_root + "/A_files/tmp/expolist.html", "H");
+    const QString before = tree(m_root + "/A_files");
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    QVERIFY(w->webcamGlobal()->projectChanged());
+
+    QDir().mkpath(m_root + "/other");
+    m_dialogs->fileAnswers.enqueue(m_root + "/other/B.orvx");
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("Save Project..."));
+    QCOMPARE(w->currentThreadOperation(), int(Ek::oCopyFramesOnSaveAs));
+    WAIT_IDLE(*w);
+    QVERIFY(!w->webcamGlobal()->projectChanged());
+    QVERIFY(w->allowQuietExit());
+    QCOMPARE(w->projPath(), m_root + "/other/B.orvx");
+    QCOMPARE(tree(m_root + "/other/B_files"),
+             QStringLiteral("cap/f0.jpg,cap/f1.jpg,cap/f2.jpg,cap/tiff/f0.tiff,cap/tmb/t0.jpg,cap/tmb/t1.jpg,"
+                            "cap/tmb/t2.jpg,tmp/expolist.html,video/movie.avi"));
+    QCOMPARE(read(m_root + "/other/B_files/cap/f2.jpg"), QByteArray("F2"));
+    QCOMPARE(tree(m_root + "/A_files"), before);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(m_root + "/other/B.orvx")));
+    QCOMPARE(ProjectXml::frameAttributes(doc.documentElement()).size(), 3);
+}
+
+void TstMainWindowProject::saveAsOntoItselfKeepsEveryPicture_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("same file") << "A.orvx";
+    QTest::newRow("same name with a dot") << "A.copy.orvx";
+}
+
+void TstMainWindowProject::saveAsOntoItselfKeepsEveryPicture()
+{
+    QFETCH(QString, answer);
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 3);
+    write(m_root + "/A_files/cap/unused.jpg", "U");
+    const QString before = tree(m_root + "/A_files");
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    m_dialogs->fileAnswers.enqueue(m_root + "/" + answer);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    QCOMPARE(tree(m_root + "/A_files"), before);
+    QCOMPARE(read(m_root + "/A_files/cap/f1.jpg"), QByteArray("F1"));
+    QVERIFY(!w->webcamGlobal()->projectChanged());
+    // No question: the file is the project's own.
+    QCOMPARE(m_dialogs->calls.last().kind, ScriptedDialogs::SaveFile);
+}
+
+void TstMainWindowProject::saveAsInsideContentFolderRefused()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    const QString before = tree(m_root + "/A_files");
+    m_dialogs->fileAnswers.enqueue(m_root + "/A_files/cap/B.orvx");
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProjectAs));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(w->projPath(), m_root + "/A.orvx");
+    QCOMPARE(tree(m_root + "/A_files"), before);
+}
+
+void TstMainWindowProject::shortenedNameAsksBeforeReplacing()
+{
+    auto w = makeWindow();
+    const QString c = makeProject(m_root, "C", 1);
+    const QByteArray cText = read(c);
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+
+    m_dialogs->fileAnswers.enqueue(m_root + "/C.take2.orvx");
+    m_dialogs->messageAnswers.enqueue(QMessageBox::No);
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProjectAs));
+    QCOMPARE(m_dialogs->calls.last().kind, ScriptedDialogs::Message);
+    QVERIFY(m_dialogs->calls.last().text.contains(m_root + "/C.orvx"));
+    QCOMPARE(read(c), cText);
+    QCOMPARE(w->projPath(), m_root + "/A.orvx");
+
+    m_dialogs->fileAnswers.enqueue(m_root + "/C.take2.orvx");
+    m_dialogs->messageAnswers.enqueue(QMessageBox::Yes);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    QCOMPARE(w->projPath(), c);
+    QVERIFY(read(c) != cText);
+}
+
+void TstMainWindowProject::saveAndCleanup()
+{
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 2);
+    write(m_root + "/A_files/cap/unused.jpg");
+    write(m_root + "/A_files/cap/tiff/f0.tiff");
+    write(m_root + "/A_files/cap/tiff/old.tiff");
+    write(m_root + "/A_files/cap/tmb/unused.jpg");
+    write(m_root + "/A_files/cap/tmb/keep.webp");
+    write(m_root + "/A_files/ref/r.png");
+    write(m_root + "/A_files/camera/x.jpg");
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QCOMPARE(tree(m_root + "/A_files"),
+             QStringLiteral("cap/f0.jpg,cap/f1.jpg,cap/tiff/f0.tiff,cap/tmb/keep.webp,cap/tmb/t0.jpg,cap/tmb/t1.jpg"));
+    QVERIFY(!w->webcamGlobal()->projectChanged());
+}
+
+void TstMainWindowProject::cleanupWithoutFramesRemovesNothing()
+{
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 0);
+    write(m_root + "/A_files/cap/stray.jpg");
+    write(m_root + "/A_files/cap/tmb/stray.jpg");
+    write(m_root + "/A_files/camera/x.jpg");
+    const QString before = tree(m_root + "/A_files");
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QCOMPARE(tree(m_root + "/A_files"), before);
+}
+
+void TstMainWindowProject::savingWhileLoadingIsRefused()
+{
+    auto w = makeWindow();
+    const QString path = makeProject(m_root, "long", 400);
+    const QByteArray before = read(path);
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QCOMPARE(w->currentThreadOperation(), int(Ek::oAddFrames));
+    for (int mode : {Ek::SaveProject, Ek::SaveProjectXMLonly, Ek::SaveProjectAndCleanup, Ek::SaveProjectAs})
+        QVERIFY(!w->saveProjectXmlFile(mode));
+    QCOMPARE(read(path), before);
+    WAIT_IDLE(*w);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectXMLonly));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    QCOMPARE(ProjectXml::frameAttributes(doc.documentElement()).size(), 400);
+}
+
+void TstMainWindowProject::openingWhileLoadingIsRefused()
+{
+    auto w = makeWindow();
+    const QString other = makeProject(m_root, "other", 1);
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "long", 400)), int(Ek::FileIsOk));
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QCOMPARE(w->projectFileOpen(other), int(Ek::FileSelectionCanceled));
+    QCOMPARE(w->readProjectXmlFile(), int(Ek::FileSelectionCanceled));
+    m_dialogs->fileAnswers.enqueue(m_root + "/new.orvx");
+    QVERIFY(!w->saveProjectXmlFile(Ek::NewProject));
+    QCOMPARE(messages.count(), 3);
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Error));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    QCOMPARE(w->framesModel()->framesCount(), 400);
+    QCOMPARE(w->projPath(), m_root + "/long.orvx");
+    QVERIFY(!QFileInfo::exists(m_root + "/new.orvx"));
+}
+
+void TstMainWindowProject::failedWriteKeepsOldFileAndChangedMark()
+{
+    auto w = makeWindow();
+    const QString path = makeProject(m_root, "A", 2);
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    const QByteArray saved = read(path);
+    w->framesModel()->removeSingleFrame(0, false, true);
+    w->projectChanged();
+    ProjectXml::setWriteLimitForTests(30);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    for (int mode : {Ek::SaveProject, Ek::SaveProjectXMLonly})
+        QVERIFY(!w->saveProjectXmlFile(mode));
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(read(path), saved);
+    QVERIFY(w->webcamGlobal()->projectChanged());
+    QVERIFY(!w->allowQuietExit());
+    QVERIFY(w->isWindowModified());
+
+    // A Save As that cannot write stays with the current project.
+    m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProjectAs));
+    QCOMPARE(w->projPath(), path);
+    QCOMPARE(w->projName(), QStringLiteral("A"));
+    QVERIFY(!QFileInfo::exists(m_root + "/B.orvx"));
+}
+
+void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    // A folder in the place of a picture makes its copy fail.
+    QDir().mkpath(m_root + "/B_files/cap/f1.jpg");
+    m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000); // the failed copy, then the summary
+    QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/cap/f1.jpg"));
+    QVERIFY(w->webcamGlobal()->projectChanged());
+    QVERIFY(!w->allowQuietExit());
+}
+
+void TstMainWindowProject::deferredOpenRunsAfterSave()
+{
+    auto w = makeWindow();
+    const QString b = makeProject(m_root, "B", 2);
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 1)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    QCOMPARE(w->projectFileOpen(b), int(Ek::FileSelectionCanceled));
+    QCOMPARE(w->projPath(), m_root + "/A.orvx");
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    WAIT_IDLE(*w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    QCOMPARE(w->projPath(), b);
+    QCOMPARE(w->framesModel()->framesCount(), 2);
+    QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
+}
+
+void TstMainWindowProject::commandLineOpensProject()
+{
+    const QString path = makeProject(m_root, "cli", 3);
+    MainWindow w(nullptr, {"kelvora", path});
+    QTRY_VERIFY_WITH_TIMEOUT(w.projectLoaded(), 20000);
+    QVERIFY(w.title().contains(path));
+    QCOMPARE(w.framesModel()->framesCount(), 3);
+}
+
+void TstMainWindowProject::russianMessages()
+{
+    QTranslator translator;
+    QVERIFY(translator.load("MainWindow.ru_RU", ":/translation"));
+    QCoreApplication::installTranslator(&translator);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(m_root + "/gone.orvx"), int(Ek::FileDoesntExists));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(w->errorString(), "Папка проекта «" + m_root + "/gone_files/» не существует");
+}
+
+QTEST_MAIN(TstMainWindowProject)
+#include "tst_mainwindow_project.moc"
