@@ -13,6 +13,7 @@ packages=(
     qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qttest
     qml6-module-qtquick-dialogs
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+    libjpeg62-turbo-dev
     libopencv-dev
     xvfb xauth xdotool fonts-dejavu-core
 )

@@ -150,6 +150,20 @@
     <message>
         <source>%1 files could not be copied. The project is not saved completely</source>
         <translation>Не удалось скопировать файлов: %1. Проект сохранён не полностью</translation>
+        <source>Select one or more files</source>
+        <translation>Выберите один или несколько файлов</translation>
+    </message>
+    <message>
+        <source>Cannot import project to itself</source>
+        <translation>Нельзя импортировать проект в самого себя</translation>
+    </message>
+    <message>
+        <source>The project has no frames to import</source>
+        <translation>В проекте нет кадров для импорта</translation>
+    </message>
+    <message>
+        <source>Copy frames...</source>
+        <translation>Копирование кадров...</translation>
     </message>
 </context>
 </TS>

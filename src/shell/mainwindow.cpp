@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "frames/framesmodel.h"
+#include "render/orvanrobot.h"
 #include "shell/globalconstants.h"
 #include "shell/subwindow.h"
 #include "shell/systemdialogs.h"
@@ -38,6 +39,12 @@ void MainWindow::shutdownBackgroundWork()
     // Pool tasks may still use the model and the window; none may outlive them.
     if (m_model)
         m_model->stopAndWaitForIdle();
+    // A batch job ends here: its video file gets its trailer, its tasks are done.
+    if (m_lastRobot) {
+        m_robot = nullptr;
+        m_lastRobot->waitForEnd();
+        delete m_lastRobot.data();
+    }
     QThreadPool::globalInstance()->waitForDone();
 }
 

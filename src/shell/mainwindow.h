@@ -26,6 +26,7 @@
 class QQmlContext;
 class Dialogs;
 class FramesModel;
+class OrvanRobot;
 class SubWindow;
 class WebcamGlobal;
 
@@ -42,6 +43,7 @@ class WebcamGlobal;
 //   mainwindow_windows.cpp   sub-windows, full-screen state
 //   mainwindow_project.cpp   project folders, project file, save, open and new
 //   mainwindow_fileops.cpp   background file operations and their completion
+//   mainwindow_robot.cpp     batch jobs: start, stop, picture import; frame import, legacy conversion
 class MainWindow : public QQuickView
 {
     Q_OBJECT
@@ -66,6 +68,7 @@ class MainWindow : public QQuickView
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
     Q_PROPERTY(QVariantMap appInfo READ appInfo NOTIFY appInfoChanged)
     Q_PROPERTY(int currentRobotJob READ currentRobotJob NOTIFY currentRobotJobChanged)
+    Q_PROPERTY(bool videoRendered READ videoRendered WRITE setVideoRendered NOTIFY videoRenderedChanged)
     Q_PROPERTY(QString progressAction READ progressAction WRITE setProgressAction NOTIFY progressActionChanged)
     Q_PROPERTY(int progressTotal READ progressTotal WRITE setProgressTotal NOTIFY progressTotalChanged)
     Q_PROPERTY(int progressCurrent READ progressCurrent WRITE setProgressCurrent NOTIFY progressCurrentChanged)
@@ -233,6 +236,13 @@ public:
     QString errorString() const { return m_errorString; }
     void setLightboxMode(int value);
     void setRobotErrorCount(int value);
+
+    // ---- Batch jobs (mainwindow_robot.cpp)
+    bool videoRendered() const { return m_videoRendered; }
+    void setVideoRendered(bool value);
+    Q_INVOKABLE bool runOrvanRobot(int jobtype, QStringList list = QStringList(), int importTarget = 3);
+    Q_INVOKABLE void importPictures(int importTarget = 0, bool filenameAsMask = false);
+    Q_INVOKABLE bool importFrames();
     const QDomDocument &projectDocument() const { return m_projectDocument; }
 
     Q_INVOKABLE int projectFileOpen(const QString &path = QString());
@@ -253,6 +263,8 @@ public slots:
     void threadedOperationFinished();
     void setErrorString(const QString &text, int errorLevel = 1);
     void projectSaved();
+    // ---- Batch jobs
+    void stopOrvanRobot(QString retval = QString());
 
 public slots:
     void empty() {}
@@ -285,6 +297,7 @@ signals:
     void localeNameChanged();
     void appInfoChanged();
     void currentRobotJobChanged();
+    void videoRenderedChanged();
     void progressActionChanged();
     void progressTotalChanged();
     void progressCurrentChanged();
@@ -356,6 +369,9 @@ private:
     // frames are still being copied.
     bool saveProject(int saveMode, bool chainSave);
     void convertLegacyProject();
+    // mainwindow_robot.cpp: copies one imported frame's pictures under their names in the open project.
+    bool copyImportedFrame(const AttributeMap &source, const AttributeMap &target, const QString &importDir,
+                           const QString &contentDir);
     void reportProjectError(const QString &text);
     void setLegacyProject(bool value);
     FrameFolders frameFolders() const;
@@ -433,6 +449,12 @@ private:
     int m_currentRobotJob = 4; // Ek::NoJob
     // The running batch job; the job runner comes with the render jobs.
     QPointer<QObject> m_robot;
+    // The last job started: a stopped job may still finish its item after m_robot let it go.
+    QPointer<OrvanRobot> m_lastRobot;
+    bool m_videoRendered = false;
+    // A frame import: the imported project's own names, by frame, while its copies get new ones.
+    QList<AttributeMap> m_importSources;
+    bool m_frameImport = false;
     QVariant m_previewRect;
     QRect m_normalGeometry; // the geometry outside the maximised and full-screen states
     // One guarded reference per sub-window type (Ek::AdditionalWindows); empty while closed.

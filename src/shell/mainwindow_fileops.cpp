@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 frameSliceNs = 8'000'000;
@@ -159,6 +161,13 @@ void MainWindow::doCopyFrames()
         qDebug().noquote() << QStringLiteral("doCopyFrames: Thread is busy");
         return;
     }
+    if (m_frameImport) {
+        m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyImportedFrame,
+                                                       this, m_importSources.value(m_frameCursor),
+                                                       m_frameNodes.attributesAt(m_frameCursor),
+                                                       m_importContentDirPath, m_projContntDirPath));
+        return;
+    }
     m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyFrameWorker, this,
                                                    m_frameNodes.attributesAt(m_frameCursor), m_importContentDirPath,
                                                    m_projContntDirPath));
@@ -242,6 +251,11 @@ void MainWindow::threadedOperationFinished()
                 m_openDocument.clear();
                 setProjectLoaded(true);
                 setCurrentThreadOperation(Ek::oNoOperation);
+                // Imported frames are not in the project file yet.
+                if (std::exchange(m_frameImport, false)) {
+                    m_importSources.clear();
+                    projectChanged();
+                }
                 return;
             }
             if (!m_keepLoading) {

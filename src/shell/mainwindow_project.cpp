@@ -211,12 +211,6 @@ int MainWindow::checkProjectVersion(const QDomElement &root)
     return check.result;
 }
 
-void MainWindow::convertLegacyProject()
-{
-    // Legacy projects are converted by importing their pictures, which comes with the batch jobs.
-    qDebug().noquote() << QStringLiteral("convertLegacyProject: legacy conversion is not available");
-}
-
 // ---- save, open and new
 
 bool MainWindow::saveProjectXmlFile(int saveMode)
@@ -375,7 +369,8 @@ int MainWindow::projectFileOpen(const QString &path)
 
     const int result = readProjectXmlFile();
     // No frames of an earlier project may stay under a file that did not load.
-    if (result == Ek::NotKelvoraFile || result == Ek::FileXMLunparseble || result == Ek::LegacyFile) {
+    // A legacy file is being converted into the project now open.
+    if (result == Ek::NotKelvoraFile || result == Ek::FileXMLunparseble) {
         resetProject(1);
         m_frameNodes.clear();
     }

@@ -242,7 +242,9 @@ void TstMainWindowProject::openResults()
     // The errors stay listed in the loading dialog, also after the reset closed the progress.
     QVERIFY2(w->errorString().contains(message), qPrintable(w->errorString()));
     QVERIFY(w->robotErrorCount() >= 1);
-    QCOMPARE(w->projPath(), QString());
+    // A legacy file stays open for its conversion (here without picture folders: nothing to import).
+    QCOMPARE(w->projPath(), result == Ek::LegacyFile ? path : QString());
+    QCOMPARE(w->legacyProject(), result == Ek::LegacyFile);
     if (result == Ek::FileDoesntExists) {
         QCOMPARE(w->progressTotal(), 100);
         QCOMPARE(w->robotErrorCount(), 4); // three for the file, one for its folder

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+
+struct AVCodec;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVOutputFormat;
+struct AVPacket;
+struct AVStream;
+struct SwrContext;
+struct SwsContext;
+
+// Writes one video file from a sequence of pictures through FFmpeg. The format id picks the
+// container (by the file extension), the video encoder and whether a practically silent tone
+// track is added, one audio frame after each video frame.
+//
+// Not shared between threads at the same time: the GUI thread opens and closes it, the render
+// job's pool task calls encodeFrame() one frame at a time in between.
+class QVideoEncoder
+{
+    Q_DECLARE_TR_FUNCTIONS(QVideoEncoder)
+
+public:
+    QVideoEncoder();
+    virtual ~QVideoEncoder();
+    QVideoEncoder(const QVideoEncoder &) = delete;
+    QVideoEncoder &operator=(const QVideoEncoder &) = delete;
+
+    // Drains the encoders, writes the trailer and closes the file; returns fileName().
+    virtual QString closeVideoFile();
+    // -1 when no file is open; else 0 when the frame (and its audio frame) was handled, 1 not.
+    virtual int encodeFrame(const QImage &picture);
+    virtual bool isFileOpen() const { return m_open; }
+
+    // {"ok": bool, "reason": QString}; fileName gets the format's suffix and extension.
+    QVariantMap createVideoFile(const QString &fileName, int width, int height, int bitRate, int gop,
+                                int fps, const QString &format);
+
+    // The full path composed by the last createVideoFile(); kept after the close.
+    QString fileName() const { return m_fileName; }
+    bool audioOn() const { return m_audioOn; }
+
+    // The tone generator: `samples` interleaved signed 16-bit samples of `channels` channels,
+    // the whole part of sin(t) * 10 each; advances t and tincr.
+    static void fillTone(int16_t *data, int samples, int channels, float &t, float &tincr, float tincr2);
+
+private:
+    struct EncoderStream
+    {
+        AVStream *st = nullptr;
+        AVCodecContext *enc = nullptr;
+        int64_t nextPts = 0;
+        int64_t samplesCount = 0;
+        AVFrame *frame = nullptr;
+        AVFrame *tmpFrame = nullptr;
+        float t = 0;
+        float tincr = 0;
+        float tincr2 = 0;
+        SwsContext *swsCtx = nullptr;
+        SwrContext *swrCtx = nullptr;
+    };
+
+    QString addOutputStream(EncoderStream &ost, const AVCodec *codec, int fps);
+    QString openVideoCodec(EncoderStream &ost, const AVCodec *codec);
+    QString openAudioCodec(EncoderStream &ost, const AVCodec *codec);
+    AVFrame *get_video_frame(EncoderStream &ost, const QImage &picture);
+    int writeVideoFrame(const QImage &picture);
+    AVFrame *makeToneFrame(EncoderStream &ost);
+    int writeAudioFrame();
+    // Sends a frame (nullptr drains) and writes every packet the encoder gives back.
+    // Answers whether the encoder took the frame.
+    bool sendAndWrite(EncoderStream &ost, AVFrame *frame, const char *encodeError, const char *writeError);
+    int writeEncodedPacket(EncoderStream &ost, AVPacket *pkt);
+    void closeOutputStream(EncoderStream &ost);
+    void releaseContext();
+    QVariantMap makeEncoderResult(bool ok, const QString &reason);
+    static QString openErrorText(int code, const QString &fileName);
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_bitRate = 0;
+    int m_gop = 0;
+    bool m_open = false;
+    AVFormatContext *m_formatContext = nullptr;
+    const AVOutputFormat *m_outputFormat = nullptr;
+    EncoderStream m_videoStream;
+    EncoderStream m_audioStream;
+    const AVCodec *m_videoCodec = nullptr;
+    const AVCodec *m_audioCodec = nullptr;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    QString m_fileName;
+    bool m_audioOn = false;
+};

@@ -1,0 +1,475 @@
+#include "robottestsupport.h"
+#include "videoprobe.h"
+
+#include "render/qvideoencoder.h"
+
+#include <QImageWriter>
+
+class TestOrvanRobot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void renderSignalSequence();
+    void renderChecks_data();
+    void renderChecks();
+    void renderRangeOfOneFrame();
+    void stopPartWay();
+    void stopDuringLastItem();
+    void stopThenRestart();
+    void pipeline_data();
+    void pipeline();
+    void timecode_data();
+    void timecode();
+    void timecodeBand();
+    void exportNames_data();
+    void exportNames();
+    void exportRefusals_data();
+    void exportRefusals();
+    void exportCountersStartAtZero();
+    void exportQuality();
+    void exportFailures();
+};
+
+void TestOrvanRobot::renderSignalSequence()
+{
+    ProjectFixture p(3);
+    p.model.setTimelineRangeStart(0);
+    p.model.setTimelineRangeEnd(2);
+    QPointer<OrvanRobot> robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    const QString file = p.content + "video/videotest.avi";
+    QCOMPARE(log.lines, QStringList({"total 3", "action Render video [ MPEG ]", "current", "current", "total 0",
+                                     "action ", "complete " + file}));
+    QCOMPARE(probeVideo(file).decodedFrames, 3);
+    QTRY_VERIFY(robot.isNull()); // the robot releases itself after its end
+}
+
+void TestOrvanRobot::renderChecks_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("smallest size passes") << 320 << 280 << 25 << 1000 << QStringList();
+    QTest::newRow("too narrow") << 319 << 280 << 25 << 60000000
+                                << QStringList({"Frame size: 319x280", "Minimum frame size is 320x280"});
+    QTest::newRow("too low") << 320 << 272 << 25 << 60000000
+                             << QStringList({"Frame size: 320x272", "Minimum frame size is 320x280"});
+    QTest::newRow("bitrate") << 320 << 280 << 25 << 999 << QStringList({"Bitrate is too low"});
+    QTest::newRow("writer refuses size") << 324 << 280 << 25 << 60000000
+                                         << QStringList({"Encoder error: Invalid size. Size must be a multiple of 8"});
+}
+
+void TestOrvanRobot::renderChecks()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, fps);
+    QFETCH(int, bitrate);
+    QFETCH(QStringList, errors);
+
+    ProjectFixture p(2, QSize(width, height));
+    p.model.setTimelineFps(fps);
+    p.model.setTimelineRangeEnd(1);
+    p.global.setRenderBitrate(bitrate);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, errors);
+    QCOMPARE(log.completes, 1);
+    if (errors.isEmpty()) {
+        QCOMPARE(log.completeText, p.content + "video/videotest.avi");
+        QCOMPARE(probeVideo(log.completeText).decodedFrames, 2);
+    } else {
+        // A refused open still names the file it meant to write; the checks leave the name empty.
+        QCOMPARE(log.completeText, errors.at(0).startsWith("Encoder") ? p.content + "video/videotest.avi" : QString());
+        QVERIFY(!QFile::exists(p.content + "video/videotest.avi"));
+    }
+}
+
+void TestOrvanRobot::renderRangeOfOneFrame()
+{
+    ProjectFixture p(4);
+    p.model.setTimelineRangeStart(2);
+    p.model.setTimelineRangeEnd(2);
+    p.global.setRenderFormatNameStr("raw");
+    p.global.setRenderTimecode(true);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList());
+    QCOMPARE(log.completeText, p.content + "video/videotest-uncompressed.avi");
+    QCOMPARE(probeVideo(log.completeText).decodedFrames, 1);
+}
+
+void TestOrvanRobot::stopPartWay()
+{
+    ProjectFixture p(30);
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out);
+    p.global.setExportPath(out);
+    p.global.setUseFrameNameMask(true);
+    p.global.setFrameNameMask("shot");
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    int finished = 0;
+    connect(robot, &OrvanRobot::progressCurrentChanged, robot, [&] {
+        if (++finished == 2)
+            robot->stop();
+    });
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList({"Robot stopped"}));
+    // The stop came while the third item was in flight: it finished, later ones never wrote.
+    QCOMPARE(p.files(out), QStringList({"shot_000000.png", "shot_000001.png", "shot_000002.png"}));
+    QCOMPARE(log.lines.filter("current").size(), 2);
+}
+
+void TestOrvanRobot::stopDuringLastItem()
+{
+    ProjectFixture p(2);
+    p.model.setTimelineRangeEnd(1);
+    QPointer<OrvanRobot> robot = p.newRobot();
+    RobotLog log(robot);
+    connect(robot, &OrvanRobot::progressCurrentChanged, robot, [&] { robot->stop(); });
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList());
+    QVERIFY(log.completedAtEnd);
+    QCOMPARE(probeVideo(log.completeText).decodedFrames, 2);
+}
+
+void TestOrvanRobot::stopThenRestart()
+{
+    ProjectFixture p(12);
+    p.model.setTimelineRangeEnd(11);
+    OrvanRobot *first = p.newRobot();
+    RobotLog firstLog(first);
+    first->renderVideo(&p.global, &p.model);
+    first->stop();
+    // The next job waits for the stopped one: its file is closed before anything else starts.
+    first->waitForEnd();
+    QCOMPARE(firstLog.completes, 1);
+    QCOMPARE(firstLog.errors, QStringList({"Robot stopped"}));
+    QVERIFY(!first->completed());
+    const int written = probeVideo(firstLog.completeText).decodedFrames;
+    QVERIFY(written >= 1 && written < 12);
+
+    OrvanRobot *second = p.newRobot();
+    RobotLog secondLog(second);
+    second->renderVideo(&p.global, &p.model);
+    QVERIFY(secondLog.waitComplete());
+    QCOMPARE(secondLog.errors, QStringList());
+    QCOMPARE(probeVideo(secondLog.completeText).decodedFrames, 12);
+    QCOMPARE(firstLog.completes, 1); // its watcher's late notification changed nothing
+}
+
+void TestOrvanRobot::pipeline_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("sourceFormat");
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<QPoint>("mark"); // green pixel in the source
+    QTest::addColumn<QPoint>("markOut"); // where it must be in the result, or (-1,-1)
+    QTest::addColumn<QColor>("leftColour"); // colour at the result's left edge
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("exact size kept") << QSize(1280, 720) << int(QImage::Format_RGB32) << false << false << QPoint(5, 7)
+                                     << QPoint(5, 7) << QColor(Qt::red) << QStringList();
+    QTest::newRow("exact size kept in crop mode") << QSize(1280, 720) << int(QImage::Format_RGB32) << true << false
+                                                  << QPoint(5, 7) << QPoint(5, 7) << QColor(Qt::red) << QStringList();
+    QTest::newRow("centre crop") << QSize(1920, 1080) << int(QImage::Format_RGB32) << true << false << QPoint(320, 180)
+                                 << QPoint(0, 0) << QColor(Qt::red) << QStringList();
+    QTest::newRow("scaled without crop") << QSize(1920, 1080) << int(QImage::Format_RGB32) << false << false
+                                         << QPoint(-1, -1) << QPoint(-1, -1) << QColor(Qt::red) << QStringList();
+    QTest::newRow("smaller stretched in crop mode") << QSize(640, 480) << int(QImage::Format_RGB32) << true << false
+                                                    << QPoint(-1, -1) << QPoint(-1, -1) << QColor(Qt::red)
+                                                    << QStringList({"Image #1 is smaller than should be."});
+    QTest::newRow("mirrored") << QSize(1280, 720) << int(QImage::Format_RGB32) << false << true << QPoint(0, 0)
+                              << QPoint(1279, 0) << QColor(Qt::blue) << QStringList();
+    QTest::newRow("indexed converted") << QSize(1280, 720) << int(QImage::Format_Indexed8) << false << false
+                                       << QPoint(3, 3) << QPoint(3, 3) << QColor(Qt::red) << QStringList();
+}
+
+void TestOrvanRobot::pipeline()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, sourceFormat);
+    QFETCH(bool, crop);
+    QFETCH(bool, mirrored);
+    QFETCH(QPoint, mark);
+    QFETCH(QPoint, markOut);
+    QFETCH(QColor, leftColour);
+    QFETCH(QStringList, errors);
+
+    ProjectFixture p(1);
+    p.addFrame(markedPicture(source, mark, QImage::Format(sourceFormat)));
+    OrvanRobot robot;
+    robot.setProjectDir(p.content);
+    robot.m_width = 1280;
+    robot.m_height = 720;
+    robot.m_crop = crop;
+    robot.m_frames = p.model.frames();
+    Frame frame = robot.m_frames.at(1);
+    frame.mirrored = mirrored;
+
+    const OrvanRobot::PreparedFrame out = robot.prepareFrame(Ek::RenderVideo, 1, 0, frame);
+    QCOMPARE(out.code, 0);
+    QStringList texts;
+    for (const auto &m : out.messages) {
+        texts << m.first;
+        QCOMPARE(m.second, int(Ek::Error));
+    }
+    QCOMPARE(texts, errors);
+    QCOMPARE(out.picture.size(), QSize(1280, 720));
+    QVERIFY(out.picture.format() == QImage::Format_RGB32 || out.picture.format() == QImage::Format_ARGB32);
+    QCOMPARE(out.picture.pixelColor(0, 360), leftColour);
+    if (markOut.x() >= 0)
+        QCOMPARE(out.picture.pixelColor(markOut), QColor(Qt::green));
+}
+
+void TestOrvanRobot::timecode_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("layer");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("first frame") << "12" << "3" << 25 << 0 << "Scene: 12, Layer: 3    0000000    00:00:00:00";
+    QTest::newRow("last frame of a minute") << "1" << "1" << 25 << 1524 << "Scene: 1, Layer: 1    0001524    00:01:00:24";
+    QTest::newRow("next second") << "1" << "1" << 25 << 1525 << "Scene: 1, Layer: 1    0001525    00:01:01:00";
+    QTest::newRow("hour") << "1" << "1" << 24 << 24 * 3600 + 23 << "Scene: 1, Layer: 1    0086423    01:00:00:23";
+    QTest::newRow("hours roll over to two digits") << "" << "" << 1 << 100 * 3600
+                                                   << "Scene: , Layer:     0360000    00:00:00:00";
+    QTest::newRow("fps 0") << "1" << "1" << 0 << 57 << "Scene: 1, Layer: 1    0000057    00:00:00:57";
+    QTest::newRow("long counter keeps last digits") << "1" << "1" << 0 << 12345678
+                                                    << "Scene: 1, Layer: 1    2345678    00:00:00:78";
+    QTest::newRow("long scene cut") << "A very long scene" << "layer two" << 25 << 0
+                                    << "Scene: A ver, Layer: layer    0000000    00:00:00:00";
+    QTest::newRow("placeholders kept") << "%1" << "%2" << 25 << 0 << "Scene: %1, Layer: %2    0000000    00:00:00:00";
+}
+
+void TestOrvanRobot::timecode()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, layer);
+    QFETCH(int, fps);
+    QFETCH(int, done);
+    QFETCH(QString, text);
+    OrvanRobot robot;
+    robot.m_scene = scene;
+    robot.m_layer = layer;
+    robot.m_fps = fps;
+    QCOMPARE(robot.timecodeText(done), text);
+}
+
+void TestOrvanRobot::timecodeBand()
+{
+    ProjectFixture p(1, QSize(640, 480));
+    OrvanRobot robot;
+    robot.setProjectDir(p.content);
+    robot.m_frames = p.model.frames();
+    robot.m_timecode = true;
+    robot.m_width = 640;
+    robot.m_height = 480;
+    robot.computeOverlayRect();
+    QCOMPARE(robot.m_font.pixelSize(), 18);
+    QCOMPARE(robot.m_band.left(), 0);
+    QCOMPARE(robot.m_band.right(), 639);
+    QCOMPARE(robot.m_band.bottom(), 479);
+    QCOMPARE(robot.m_band.height(), 3 * robot.m_box.height());
+    QCOMPARE(robot.m_box.top(), robot.m_band.top() + robot.m_box.height());
+    QCOMPARE(robot.m_box.left(), (640 - robot.m_box.width()) / 2);
+
+    // The box is black, the text white, and the line is not mirrored with the frame.
+    Frame frame = robot.m_frames.at(0);
+    frame.mirrored = true;
+    const OrvanRobot::PreparedFrame out = robot.prepareFrame(Ek::RenderVideo, 0, 0, frame);
+    QVERIFY(out.messages.isEmpty());
+    QCOMPARE(out.picture.pixelColor(robot.m_box.topLeft()), QColor(Qt::black));
+    bool white = false;
+    for (int x = robot.m_box.left(); x <= robot.m_box.right() && !white; ++x)
+        white = out.picture.pixelColor(x, robot.m_box.center().y()) == QColor(Qt::white);
+    QVERIFY(white);
+    QCOMPARE(out.picture.pixelColor(0, 0), QColor(Qt::blue));
+
+    robot.m_width = 0; // an empty band: the frame goes on without the line
+    robot.m_height = 480;
+    robot.computeOverlayRect();
+    robot.m_width = 640;
+    const OrvanRobot::PreparedFrame plain = robot.prepareFrame(Ek::RenderVideo, 0, 0, robot.m_frames.at(0));
+    QCOMPARE(plain.code, 0);
+    QCOMPARE(plain.messages.size(), 1);
+    QCOMPARE(plain.messages.at(0).first, QString("Error drawing timecode"));
+}
+
+void TestOrvanRobot::exportNames_data()
+{
+    QTest::addColumn<bool>("rangeOnly");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("mask"); // "" uses the project name
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("range, png") << true << int(Ek::ExportPNG) << "shot"
+                                << QStringList({"shot_000010.png", "shot_000011.png", "shot_000012.png"});
+    QTest::newRow("all, jpeg, project name") << false << int(Ek::ExportJPG) << ""
+                                             << QStringList({"My_film_1_000000.jpg", "My_film_1_000001.jpg",
+                                                             "My_film_1_000002.jpg"});
+    QTest::newRow("range, tiff") << true << int(Ek::ExportTIFF) << "a"
+                                 << QStringList({"a_000010.tif", "a_000011.tif", "a_000012.tif"});
+    QTest::newRow("range, webp") << true << int(Ek::ExportWEBP) << "a"
+                                 << QStringList({"a_000010.webp", "a_000011.webp", "a_000012.webp"});
+    QTest::newRow("separators in the mask stay out") << true << int(Ek::ExportPNG) << "a/../x"
+                                                      << QStringList({"a..x_000010.png", "a..x_000011.png",
+                                                                      "a..x_000012.png"});
+}
+
+void TestOrvanRobot::exportNames()
+{
+    QFETCH(bool, rangeOnly);
+    QFETCH(int, format);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, files);
+    const QByteArray writerFormat = QByteArrayList({"png", "jpeg", "tiff", "webp"}).at(format);
+    if (!QImageWriter::supportedImageFormats().contains(writerFormat))
+        QSKIP(qPrintable("Qt has no writer for " + writerFormat));
+
+    ProjectFixture p(13);
+    // Only the frames 0-2 and 10-12 have pictures; range-only exports 10 to 12.
+    for (int i = 3; i < 10; ++i)
+        QFile::remove(p.content + "cap/" + p.model.frames().at(i).capFull);
+    p.model.setTimelineRangeStart(10);
+    p.model.setTimelineRangeEnd(12);
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out);
+    p.global.setExportPath(out + "/");
+    p.global.setExportFramesInRangeOnly(rangeOnly);
+    p.global.setExportPicFormat(format);
+    p.global.setUseFrameNameMask(!mask.isEmpty());
+    p.global.setFrameNameMask(mask.isEmpty() ? "unused" : mask);
+    OrvanRobot *robot = p.newRobot();
+    robot->setProjectName("My film 1");
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    if (rangeOnly) {
+        QCOMPARE(log.errors, QStringList());
+    } else {
+        // The frames without a picture end the job at frame 3.
+        QCOMPARE(log.errors.size(), 1);
+        QVERIFY(log.errors.at(0).startsWith("Cannot load " + p.content + "cap/f3.png. Skipping image"));
+    }
+    QCOMPARE(p.files(out), files);
+    for (const QString &f : files)
+        QVERIFY2(!QImage(out + "/" + f).isNull(), qPrintable(f));
+}
+
+void TestOrvanRobot::exportRefusals_data()
+{
+    QTest::addColumn<QString>("path"); // "%1" = the content folder
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty") << "" << "Export path is empty";
+    QTest::newRow("content folder") << "%1" << "Destination folder is the same as the source folder";
+    QTest::newRow("content folder, dot segments") << "%1cap/../." << "Destination folder is the same as the source folder";
+    QTest::newRow("subfolder accepted") << "%1video" << "";
+    QTest::newRow("missing folder") << "%1missing" << "Export: Target dir does not exist or is not readable %1missing/";
+}
+
+void TestOrvanRobot::exportRefusals()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    ProjectFixture p(2);
+    QDir().mkpath(p.content + "video");
+    p.global.setExportPath(path.contains("%1") ? path.arg(p.content) : path);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, error.isEmpty() ? QStringList() : QStringList({error.contains("%1") ? error.arg(p.content) : error}));
+    QCOMPARE(p.files(p.content + "video").size(), error.isEmpty() ? 2 : 0);
+}
+
+void TestOrvanRobot::exportCountersStartAtZero()
+{
+    ProjectFixture p(13, QSize(640, 480));
+    p.model.setTimelineRangeStart(10);
+    p.model.setTimelineRangeEnd(12);
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out);
+    p.global.setExportPath(out);
+    p.global.setExportFramesInRangeOnly(true);
+    p.global.setRenderTimecode(true);
+    p.global.setUseFrameNameMask(true);
+    p.global.setFrameNameMask("tc");
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+
+    // Each exported frame n of the range carries the counter n - 10.
+    OrvanRobot reference;
+    reference.setProjectDir(p.content);
+    reference.m_frames = p.model.frames();
+    reference.m_width = 640;
+    reference.m_height = 480;
+    reference.m_timecode = true;
+    reference.m_fps = p.model.timelineFps();
+    reference.computeOverlayRect();
+    for (int i = 10; i <= 12; ++i) {
+        const QImage exported(out + QString("/tc_0000%1.png").arg(i));
+        const QImage expected = reference.prepareFrame(Ek::RenderVideo, i, i - 10, reference.m_frames.at(i)).picture;
+        const QImage other = reference.prepareFrame(Ek::RenderVideo, i, i, reference.m_frames.at(i)).picture;
+        QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(exported.convertToFormat(QImage::Format_RGB32) != other.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+void TestOrvanRobot::exportQuality()
+{
+    ProjectFixture p(1);
+    p.global.setExportPath(p.tmp.path());
+    p.global.setExportPicFormat(Ek::ExportJPG);
+    p.global.setExportFramesInRangeOnly(false);
+    p.global.setFrameNameMask("take");
+    for (const bool useMask : {false, true}) {
+        p.global.setUseFrameNameMask(useMask);
+        OrvanRobot *robot = p.newRobot();
+        RobotLog log(robot);
+        robot->exportFrames(&p.global, &p.model);
+        QCOMPARE(robot->m_quality, useMask ? 80 : 100);
+        QVERIFY(log.waitComplete());
+    }
+    QCOMPARE(p.files(p.tmp.path()), QStringList({"film_000000.jpg", "take_000000.jpg"}));
+}
+
+void TestOrvanRobot::exportFailures()
+{
+    ProjectFixture p(4);
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out + "/x_000001.png"); // a folder where the file must go
+    p.global.setExportPath(out);
+    p.global.setUseFrameNameMask(true);
+    p.global.setFrameNameMask("x");
+    p.model.modifyFrame({{"capFull", QString()}}, 3, false);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    // A file that cannot be written is reported and the job goes on; a frame without a picture ends it.
+    QCOMPARE(log.errors, QStringList({"Failed to save " + out + "/x_000001.png", "Frame #3 has no captured image"}));
+    QCOMPARE(p.files(out), QStringList({"x_000000.png", "x_000002.png"}));
+}
+
+QTEST_MAIN(TestOrvanRobot)
+#include "tst_orvanrobot.moc"
