@@ -96,6 +96,33 @@ public:
 
     Q_INVOKABLE void setModelLoaded(bool loaded) { m_window->framesModel()->setLoaded(loaded); }
 
+    Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
+
+    // The main window on screen, so that its items can be grabbed.
+    Q_INVOKABLE void showWindow(int width, int height)
+    {
+        m_window->resize(width, height);
+        m_window->show();
+    }
+
+    // Saves the part of the window under the item (the window is grabbed through its own engine).
+    Q_INVOKABLE bool grab(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return false;
+        const QImage image = m_window->grabWindow();
+        const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        return image.copy(area).save(artifact(name));
+    }
+
+    // Where a grab of the screen is kept for a look after the run.
+    Q_INVOKABLE QString artifact(const QString &name) const
+    {
+        const QString dir = QStringLiteral(KELVORA_ARTIFACTS);
+        QDir().mkpath(dir);
+        return dir + QLatin1Char('/') + name;
+    }
+
     ~Fixture() override { qDeleteAll(m_dirs); }
 
     MainWindow *m_window = nullptr;

@@ -610,7 +610,7 @@ Rectangle {
                     PropertyChanges { target: videoPane; visible: false }
                     PropertyChanges { target: playerBox; visible: false }
                     PropertyChanges { target: captureControls; visible: true }
-                    PropertyChanges { target: timelineBox; visible: true; rangeControl: false }
+                    PropertyChanges { target: timelineBox; visible: true; rangeControlVisible: false }
                     StateChangeScript {
                         script: {
                             appWindow.enterTab(Ek.CaptureTab)
@@ -632,7 +632,7 @@ Rectangle {
                     PropertyChanges { target: videoPane; visible: false }
                     PropertyChanges { target: playerBox; visible: false }
                     PropertyChanges { target: captureControls; visible: false }
-                    PropertyChanges { target: timelineBox; visible: true; rangeControl: true }
+                    PropertyChanges { target: timelineBox; visible: true; rangeControlVisible: true }
                     PropertyChanges { target: mainControlColumn; visible: true }
                     StateChangeScript {
                         script: {
@@ -694,7 +694,7 @@ Rectangle {
                 State {
                     name: "captureUIisOn_compacted"
                     extend: "captureUIisOn"
-                    PropertyChanges { target: timelineBox; compact: true }
+                    PropertyChanges { target: timelineBox; compactMode: true; height: 140; contentScale: 0.8 }
                     PropertyChanges { target: controlsPanes; visible: false }
                     PropertyChanges { target: statusBar; visible: false }
                     PropertyChanges { target: mainControlColumn; visible: false }
@@ -710,7 +710,7 @@ Rectangle {
                 State {
                     name: "timingUIisOn_compacted"
                     extend: "timingUIisOn"
-                    PropertyChanges { target: timelineBox; compact: true }
+                    PropertyChanges { target: timelineBox; compactMode: true; height: 140; contentScale: 0.8 }
                     PropertyChanges { target: controlsPanes; visible: false }
                     PropertyChanges { target: statusBar; visible: false }
                     PropertyChanges { target: mainControlColumn; visible: false }
@@ -989,9 +989,11 @@ Rectangle {
     }
     Timeline {
         id: timelineBox
+        objectName: "timelineBox"
         y: parent.height - height - (statusBar.visible ? statusBar.height : 0)
         width: parent.width
-        height: compact ? 140 : 170
+        arrowsVisible: true
+        onFramePropertiesRequested: appWindow.framePropertiesBox()
     }
 
     Rectangle {
