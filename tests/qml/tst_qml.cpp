@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -114,6 +115,22 @@ public:
         const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
         return image.copy(area).save(artifact(name));
     }
+
+    // A key press and release sent to the main window, as the keyboard would.
+    Q_INVOKABLE void key(int key, int modifiers = 0, bool autoRepeat = false)
+    {
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_window, &release);
+    }
+    Q_INVOKABLE void keyPress(int key, int modifiers = 0)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::sendEvent(m_window, &press);
+    }
+    Q_INVOKABLE QObject *activeFocusItem() const { return m_window->activeFocusItem(); }
 
     // Where a grab of the screen is kept for a look after the run.
     Q_INVOKABLE QString artifact(const QString &name) const
