@@ -922,6 +922,7 @@ Rectangle {
             visible: false
             Loader {
                 id: playerLoader
+                objectName: "playerLoader"
                 anchors.fill: parent
             }
         }
@@ -964,11 +965,13 @@ Rectangle {
         }
         RenderPane {
             id: renderPane
+            objectName: "renderPane"
             anchors.fill: parent
             visible: false
         }
         VideoPane {
             id: videoPane
+            objectName: "videoPane"
             anchors.fill: parent
             visible: false
         }
