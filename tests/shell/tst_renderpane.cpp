@@ -7,6 +7,7 @@
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
+#include "shell/subwindow.h"
 #include "shell/webcamglobal.h"
 
 #include <QDir>
@@ -63,6 +64,7 @@ private slots:
     void buttonsStopOnlyTheirJob();
     void sizeWatcher_data();
     void sizeWatcher();
+    void previewAndLightbox();
 
 private:
     QObject *child(const char *name) const
@@ -241,6 +243,51 @@ void TstRenderPane::sizeWatcher()
     QCOMPARE(watcher->property("invalid").toBool(), false);
     g->setCropAreaW(320);
     g->setCropAreaH(280);
+}
+
+// Opened from the root: the preview follows the current frame, the lightbox fills white in
+// its colour mode.
+void TstRenderPane::previewAndLightbox()
+{
+    FramesModel *model = m_window->framesModel();
+    model->setCurrentIndex(3);
+    QVERIFY(QMetaObject::invokeMethod(m_window->rootObject(), "previewWindow"));
+    QVERIFY(QMetaObject::invokeMethod(m_window->rootObject(), "lightboxWindow"));
+    SubWindow *preview = m_window->subWindowOf(Ek::PreviewWindow);
+    SubWindow *lightbox = m_window->subWindowOf(Ek::LightboxWindow);
+    QVERIFY(preview && lightbox);
+    QTRY_VERIFY(preview->rootObject() && lightbox->rootObject());
+    QObject *cap = preview->rootObject()->findChild<QObject *>("capturedPicture");
+    QObject *ref = preview->rootObject()->findChild<QObject *>("referencePicture");
+    QVERIFY(cap && ref);
+    QTRY_COMPARE(cap->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(cap->property("source").toUrl().toLocalFile().endsWith("/cap/f3.png"));
+    QCOMPARE(cap->property("sourceSize").toSize(), QSize(320, 280));
+    // No reference picture: the default picture.
+    QCOMPARE(ref->property("source").toUrl().toString(), QString("images/none.png"));
+    QTRY_COMPARE(ref->property("status").toInt(), 1);
+    QVERIFY(preview->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/preview-window.png")));
+    model->setCurrentIndex(7);
+    QTRY_VERIFY(cap->property("source").toUrl().toLocalFile().endsWith("/cap/f7.png"));
+    // During playback the preview shows nothing.
+    model->play();
+    QTRY_COMPARE(cap->property("source").toUrl(), QUrl());
+    model->stop();
+    QTRY_VERIFY(!cap->property("source").toUrl().isEmpty());
+
+    m_window->setLightboxMode(Ek::LightboxModeColor);
+    QTRY_COMPARE(lightbox->rootObject()->property("state").toString(), QString("colorMode"));
+    QObject *white = lightbox->rootObject()->findChild<QObject *>("whiteArea");
+    QVERIFY(white && white->property("visible").toBool());
+    const QImage shot = lightbox->grabWindow();
+    QVERIFY(shot.save(QStringLiteral(KELVORA_ARTIFACTS "/lightbox-window.png")));
+    QCOMPARE(shot.pixelColor(shot.width() / 4, shot.height() / 2), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor(Qt::white));
+    m_window->setLightboxMode(Ek::LightboxModePicture);
+    QTRY_COMPARE(lightbox->rootObject()->property("state").toString(), QString("pictureMode"));
+    QVERIFY(!white->property("visible").toBool());
+    preview->close();
+    lightbox->close();
 }
 
 QTEST_MAIN(TstRenderPane)

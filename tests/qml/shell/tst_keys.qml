@@ -74,6 +74,8 @@ TestCase {
     }
     function test_commandKeys(data) {
         WebcamGlobal.mainTabsState = data.tab
+        // The player has a file to look for, so it opens no file dialog.
+        WebcamGlobal.lastRenderedPath = "/nonexistent/video.avi"
         focusHandler()
         spy.clear()
         spy.target = WebcamGlobal
