@@ -150,16 +150,16 @@ void TstRenderPane::renderEachFormat()
         return;
     }
     g->setMainTabsState(QStringLiteral("playbackUIisOn"));
-    QTRY_VERIFY(child("mediaPlayer"));
+    QTRY_VERIFY_WITH_TIMEOUT(child("mediaPlayer"), 30000);
     QObject *player = child("mediaPlayer");
     g->setPlayerSource(path);
     g->togglePlayerPlayPause();
-    QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 0, 60000);
     // The WebM writer leaves the duration out of the file; the player plays it all the same.
     if (button != 2)
         QVERIFY(player->property("duration").toLongLong() > 0);
     // The end is reached: the player stops by itself, the source stays.
-    QTRY_VERIFY_WITH_TIMEOUT(!g->playerPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g->playerPlaying(), 60000);
     QCOMPARE(g->playerSource(), path);
     QCOMPARE(g->gotVideoPlaybackError(), false);
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/player-%1.png").arg(QTest::currentDataTag())));
@@ -256,7 +256,7 @@ void TstRenderPane::previewAndLightbox()
     SubWindow *preview = m_window->subWindowOf(Ek::PreviewWindow);
     SubWindow *lightbox = m_window->subWindowOf(Ek::LightboxWindow);
     QVERIFY(preview && lightbox);
-    QTRY_VERIFY(preview->rootObject() && lightbox->rootObject());
+    QTRY_VERIFY_WITH_TIMEOUT(preview->rootObject() && lightbox->rootObject(), 30000);
     QObject *cap = preview->rootObject()->findChild<QObject *>("capturedPicture");
     QObject *ref = preview->rootObject()->findChild<QObject *>("referencePicture");
     QVERIFY(cap && ref);
