@@ -196,6 +196,8 @@ public:
     Q_INVOKABLE void showInGraphicalShell(const QString &pathIn);
     Q_INVOKABLE QString projectName() const;
     Q_INVOKABLE QVariantMap urlInfo(const QString &path) const;
+    // The file URL of a local path, encoded by QUrl (no pasted prefix).
+    Q_INVOKABLE QUrl fileUrl(const QString &path) const;
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
     // Removes a folder inside the project's content folder with everything in it; links are

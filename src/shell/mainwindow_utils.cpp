@@ -298,3 +298,10 @@ bool MainWindow::removeDir(const QString &path)
         return false;
     return removeTree(target);
 }
+
+QUrl MainWindow::fileUrl(const QString &path) const
+{
+    if (path.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}

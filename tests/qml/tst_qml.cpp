@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QQmlContext>
@@ -136,6 +137,49 @@ public:
         return image.save(path);
     }
     Q_INVOKABLE void setReducedEdition(bool reduced) { m_window->setReducedEditionForTests(reduced); }
+
+    Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
+
+    // The main window on screen, so that its items can be grabbed.
+    Q_INVOKABLE void showWindow(int width, int height)
+    {
+        m_window->resize(width, height);
+        m_window->show();
+    }
+
+    // Saves the part of the window under the item (the window is grabbed through its own engine).
+    Q_INVOKABLE bool grab(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return false;
+        const QImage image = m_window->grabWindow();
+        const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        return image.copy(area).save(artifact(name));
+    }
+
+    // A key press and release sent to the main window, as the keyboard would.
+    Q_INVOKABLE void key(int key, int modifiers = 0, bool autoRepeat = false)
+    {
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_window, &release);
+    }
+    Q_INVOKABLE void keyPress(int key, int modifiers = 0)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::sendEvent(m_window, &press);
+    }
+    Q_INVOKABLE QObject *activeFocusItem() const { return m_window->activeFocusItem(); }
+
+    // Where a grab of the screen is kept for a look after the run.
+    Q_INVOKABLE QString artifact(const QString &name) const
+    {
+        const QString dir = QStringLiteral(KELVORA_ARTIFACTS);
+        QDir().mkpath(dir);
+        return dir + QLatin1Char('/') + name;
+    }
 
     ~Fixture() override { qDeleteAll(m_dirs); }
 

@@ -1,6 +1,227 @@
 import QtQuick
+import QtMultimedia
+import Ek 1.0
 
-// Interim placeholder: the video player.
-Item {
+// The video player of the video tab.
+Rectangle {
+    id: playerBox
+    property bool manualPause: false
+    property bool fitToBox: true
+    property bool loop: false
+    readonly property alias player: player
+    readonly property alias position: player.position
+    readonly property alias duration: player.duration
+    readonly property bool endReached: player.mediaStatus === MediaPlayer.EndOfMedia
+
+    function pad2(n) { return n < 10 ? "0" + n : "" + n }
+    function hms(ms) {
+        var s = Math.floor(Math.max(0, ms) / 1000)
+        return pad2(Math.floor(s / 3600)) + ":" + pad2(Math.floor(s / 60) % 60) + ":" + pad2(s % 60)
+    }
+    function play() {
+        if (MainWindow.fileExists(WebcamGlobal.playerSource)) {
+            WebcamGlobal.playerPaused = false
+            WebcamGlobal.playerPlaying = true
+        } else {
+            var missing = WebcamGlobal.playerSource
+            WebcamGlobal.playerSource = ""
+            WebcamGlobal.playerPlaying = false
+            WebcamGlobal.appendMessage(Ek.VideoPlayerMessage, Ek.Warning, qsTr("File '%1' not found").arg(missing))
+        }
+    }
+    function stop() {
+        WebcamGlobal.playerPaused = false
+        WebcamGlobal.playerPlaying = false
+        player.stop()
+        WebcamGlobal.playerSource = ""
+        color = color === "#191919" ? "#191918" : "#191919"
+    }
+    function togglePlayPause() {
+        if (WebcamGlobal.playerPlaying && WebcamGlobal.playerPaused) {
+            manualPause = false
+            play()
+        } else if (WebcamGlobal.playerPlaying) {
+            WebcamGlobal.playerPaused = true
+            manualPause = true
+        } else if (WebcamGlobal.playerSource !== "") {
+            play()
+        } else if (WebcamGlobal.lastRenderedPath !== "") {
+            if (MainWindow.fileExists(WebcamGlobal.lastRenderedPath)) {
+                WebcamGlobal.playerSource = WebcamGlobal.lastRenderedPath
+                play()
+            } else {
+                WebcamGlobal.lastRenderedPath = ""
+            }
+        } else {
+            var chosen = MainWindow.openFileDialog(Ek.VideoFilesFilter)
+            if (chosen !== "") {
+                WebcamGlobal.playerSource = chosen
+                play()
+            }
+        }
+    }
+    function addError(error) {
+        var texts = {}
+        texts[MediaPlayer.AccessDeniedError] = qsTr("Video cannot be played due to insufficient permissions")
+        texts[MediaPlayer.NetworkError] = qsTr("Video cannot be played due to network issues")
+        texts[MediaPlayer.FormatError] = qsTr("Video format is not supported")
+        if (WebcamGlobal.playerSource !== "")
+            texts[MediaPlayer.ResourceError] = qsTr("Video cannot be played due to a problem allocating resources")
+        var text = texts[error] !== undefined ? texts[error] : ""
+        reportError(text)
+    }
+    function reportError(text) {
+        if (text === "") {
+            WebcamGlobal.gotVideoPlaybackError = false
+            return
+        }
+        WebcamGlobal.videoPlaybackError = { icon: "images/warn.png", text: text }
+        WebcamGlobal.gotVideoPlaybackError = true
+        WebcamGlobal.appendMessage(Ek.VideoPlayerMessage, Ek.Error, text)
+    }
+    function step(forward) {
+        var frame = 40
+        player.position = Math.max(0, Math.min(player.duration, player.position + (forward ? frame : -frame)))
+    }
+
+    color: "#191919"
+    radius: 4
     anchors.fill: parent
+
+    Connections {
+        target: WebcamGlobal
+        function onTogglePlayerPlayPause() { playerBox.togglePlayPause() }
+        function onVideoPlayerStop() { playerBox.stop() }
+        function onVideoPlayerStepLeft() { playerBox.step(false) }
+        function onVideoPlayerStepRight() { playerBox.step(true) }
+        function onPlayerPlayingChanged() { playerBox.apply() }
+        function onPlayerPausedChanged() { playerBox.apply() }
+    }
+    function apply() {
+        if (!WebcamGlobal.playerPlaying)
+            player.stop()
+        else if (WebcamGlobal.playerPaused)
+            player.pause()
+        else
+            player.play()
+    }
+
+    MediaDevices { id: devices }
+    AudioOutput { id: audio; volume: volumeSlider.value / 100; muted: muteButton.isToggled }
+    MediaPlayer {
+        id: player
+        objectName: "mediaPlayer"
+        source: MainWindow.fileUrl(WebcamGlobal.playerSource)
+        videoOutput: videoOutput
+        // Without an audio device the backend would write the sound to nowhere and crash.
+        audioOutput: devices.audioOutputs.length > 0 ? audio : null
+        onSourceChanged: if (WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused) play()
+        onErrorOccurred: function(error, errorString) { playerBox.addError(error) }
+        onDurationChanged: { positionBar.rangeStart = 0; positionBar.rangeEnd = player.duration; WebcamGlobal.playerRangeStart = 0; WebcamGlobal.playerRangeEnd = player.duration }
+        onMediaStatusChanged: {
+            if (mediaStatus !== MediaPlayer.EndOfMedia)
+                return
+            if (playerBox.loop) {
+                position = 0
+                play()
+            } else {
+                WebcamGlobal.playerPaused = false
+                WebcamGlobal.playerPlaying = false
+            }
+        }
+    }
+
+    Row {
+        id: indicators
+        x: 8
+        y: 6
+        spacing: 10
+        Value { vname: qsTr("Duration"); value: playerBox.hms(player.duration) }
+        Value {
+            vname: qsTr("Dimensions")
+            readonly property size nativeSize: player.metaData.value(MediaMetaData.Resolution) !== undefined ? player.metaData.value(MediaMetaData.Resolution) : Qt.size(0, 0)
+            value: nativeSize.width + "x" + nativeSize.height
+                   + (playerBox.fitToBox && (videoOutput.contentRect.width < nativeSize.width) ? " [" + Math.round(videoOutput.contentRect.width) + "x" + Math.round(videoOutput.contentRect.height) + "]" : "")
+        }
+        Text { text: playerBox.fileNameOf(WebcamGlobal.playerSource); color: "#cdcdcd"; font.pixelSize: 11 }
+        Button { text: qsTr("Reload Player"); height: 22; onButtonClick: { player.stop(); playerBox.reportError(qsTr("Reload Player")) } }
+    }
+    function fileNameOf(path) { return path.substring(path.lastIndexOf("/") + 1) }
+    Button {
+        x: 8
+        y: 32
+        width: 110
+        height: 22
+        text: playerBox.fitToBox ? qsTr("Normal size") : qsTr("Resize to fit")
+        onButtonClick: playerBox.fitToBox = !playerBox.fitToBox
+    }
+    VideoOutput {
+        id: videoOutput
+        x: 8
+        y: 58
+        width: parent.width - 16
+        height: controls.y - y - 6
+        fillMode: playerBox.fitToBox ? VideoOutput.PreserveAspectFit : VideoOutput.Pad
+    }
+    VideoError2 {
+        id: durationWarning
+        width: videoOutput.width
+        x: videoOutput.x
+        y: videoOutput.y
+        message: qsTr("Player cannot determine video duration. Probably your system is missing some codecs")
+        Component.onCompleted: check(false)
+    }
+    Connections {
+        target: player
+        function onPositionChanged() { durationWarning.check(player.duration > 0 && (player.duration < 1000 || player.position > player.duration)) }
+    }
+    Button {
+        anchors.centerIn: videoOutput
+        width: 120
+        height: 90
+        visible: !WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused
+        icon: "images/hlopushka_16x16.png"
+        iconScale: 3
+        showText: false
+        toolTip: WebcamGlobal.playerSource
+        onButtonClick: playerBox.togglePlayPause()
+        Text {
+            anchors.top: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: MainWindow.fileExists(WebcamGlobal.playerSource !== "" ? WebcamGlobal.playerSource : WebcamGlobal.lastRenderedPath)
+            text: qsTr("Click Play button or press Spacebar")
+            color: "#8a8a8a"
+            font.pixelSize: 11
+        }
+    }
+    Row {
+        id: controls
+        x: 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        spacing: 6
+        Button { text: WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused ? qsTr("Pause") : qsTr("Play"); width: 60; height: 24; onButtonClick: playerBox.togglePlayPause() }
+        Button { text: qsTr("Stop"); width: 60; height: 24; onButtonClick: WebcamGlobal.videoPlayerStop() }
+        ProgressControl {
+            id: positionBar
+            width: Math.max(100, playerBox.width - 480)
+            total: Math.max(1, player.duration)
+            currentLabel: playerBox.hms(player.position)
+            Binding on current { when: !positionBar.currentInteractive; value: player.position }
+            onCurrentChanged: if (currentInteractive) player.pause()
+            onUninteractiveChanged: {
+                if (!uninteractive)
+                    return
+                player.position = current
+                WebcamGlobal.playerRangeStart = rangeStart
+                WebcamGlobal.playerRangeEnd = rangeEnd
+                if (!playerBox.manualPause && WebcamGlobal.playerPlaying)
+                    player.play()
+            }
+        }
+        Text { text: playerBox.hms(player.duration); color: "#cdcdcd"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+        Button { text: qsTr("Loop"); height: 24; toggleType: Ek.ToggleAsButton; isToggled: playerBox.loop; onButtonClick: playerBox.loop = !playerBox.loop }
+        Slider { id: volumeSlider; width: 80; minimum: 0; maximum: 100; value: 40 }
+        Button { id: muteButton; text: qsTr("Toggle sound"); height: 24; toggleType: Ek.ToggleAsButton; onButtonClick: isToggled = !isToggled }
+    }
 }

@@ -613,7 +613,7 @@ Rectangle {
                     PropertyChanges { target: videoPane; visible: false }
                     PropertyChanges { target: playerBox; visible: false }
                     PropertyChanges { target: captureControls; visible: true }
-                    PropertyChanges { target: timelineBox; visible: true; rangeControl: false }
+                    PropertyChanges { target: timelineBox; visible: true; rangeControlVisible: false }
                     StateChangeScript {
                         script: {
                             appWindow.enterTab(Ek.CaptureTab)
@@ -635,7 +635,7 @@ Rectangle {
                     PropertyChanges { target: videoPane; visible: false }
                     PropertyChanges { target: playerBox; visible: false }
                     PropertyChanges { target: captureControls; visible: false }
-                    PropertyChanges { target: timelineBox; visible: true; rangeControl: true }
+                    PropertyChanges { target: timelineBox; visible: true; rangeControlVisible: true }
                     PropertyChanges { target: mainControlColumn; visible: true }
                     StateChangeScript {
                         script: {
@@ -697,7 +697,7 @@ Rectangle {
                 State {
                     name: "captureUIisOn_compacted"
                     extend: "captureUIisOn"
-                    PropertyChanges { target: timelineBox; compact: true }
+                    PropertyChanges { target: timelineBox; compactMode: true; height: 140; contentScale: 0.8 }
                     PropertyChanges { target: controlsPanes; visible: false }
                     PropertyChanges { target: statusBar; visible: false }
                     PropertyChanges { target: mainControlColumn; visible: false }
@@ -713,7 +713,7 @@ Rectangle {
                 State {
                     name: "timingUIisOn_compacted"
                     extend: "timingUIisOn"
-                    PropertyChanges { target: timelineBox; compact: true }
+                    PropertyChanges { target: timelineBox; compactMode: true; height: 140; contentScale: 0.8 }
                     PropertyChanges { target: controlsPanes; visible: false }
                     PropertyChanges { target: statusBar; visible: false }
                     PropertyChanges { target: mainControlColumn; visible: false }
@@ -924,6 +924,7 @@ Rectangle {
             visible: false
             Loader {
                 id: playerLoader
+                objectName: "playerLoader"
                 anchors.fill: parent
             }
         }
@@ -966,11 +967,13 @@ Rectangle {
         }
         RenderPane {
             id: renderPane
+            objectName: "renderPane"
             anchors.fill: parent
             visible: false
         }
         VideoPane {
             id: videoPane
+            objectName: "videoPane"
             anchors.fill: parent
             visible: false
         }
@@ -991,9 +994,11 @@ Rectangle {
     }
     Timeline {
         id: timelineBox
+        objectName: "timelineBox"
         y: parent.height - height - (statusBar.visible ? statusBar.height : 0)
         width: parent.width
-        height: compact ? 140 : 170
+        arrowsVisible: true
+        onFramePropertiesRequested: appWindow.framePropertiesBox()
     }
 
     Rectangle {

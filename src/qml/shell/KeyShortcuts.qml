@@ -1,6 +1,203 @@
 import QtQuick
+import Ek 1.0
 
-// Interim placeholder: the keyboard shortcut handler; holds the keyboard focus.
+// Holds the keyboard focus of its window and turns key presses into commands.
 Item {
+    id: keyHandler
+    // The root of the main window, when this handler lives in it.
+    readonly property var shell: typeof appWindow !== "undefined" ? appWindow : null
+    readonly property bool robotRunning: MainWindow.currentRobotJob !== Ek.NoJob
+    readonly property bool progressIdle: MainWindow.progressTotal === 0 && MainWindow.progressCurrent === 0
+
+    function callShell(name, args) {
+        if (shell && typeof shell[name] === "function")
+            shell[name].apply(shell, args || [])
+    }
+    // Capture, or the deletion that waits for its confirmation.
+    function onReturn() {
+        if (FramesModel.deletionConfirmed) {
+            WebcamGlobal.globalDismiss()
+            FramesModel.actionOnSelectedFrames(Ek.ActDelete)
+        } else if (MainWindow.projectLoaded && WebcamGlobal.capturingInprogress === -1 && WebcamGlobal.connected) {
+            WebcamGlobal.doCaptureFrame()
+        } else {
+            WebcamGlobal.accessToUnavailFeature(Ek.CameraCapture)
+        }
+    }
+    // The time-lapse timer of the capture pane, when the pane offers it.
+    function toggleZeitRaffer() {
+        if (typeof captureModes !== "undefined" && captureModes && typeof captureModes.showZeitRaffer === "function")
+            captureModes.showZeitRaffer()
+        if (typeof zeitRaffe !== "undefined" && zeitRaffe && typeof zeitRaffe.toggle === "function")
+            zeitRaffe.toggle()
+        else
+            console.debug("KeyShortcuts: the time-lapse timer is not available")
+    }
+    function dialogKey(event) {
+        switch (event.key) {
+        case Qt.Key_Escape:
+            if (robotRunning) {
+                MainWindow.appendMessage(Ek.FileMessage, Ek.Warning, qsTr("OrvanRobot is running. Cannot close dialog"))
+            } else if (progressIdle) {
+                WebcamGlobal.globalDismiss()
+                MainWindow.qmlDialogUrl = ""
+            }
+            break
+        case Qt.Key_Return:
+            if (!robotRunning && progressIdle) {
+                WebcamGlobal.globalConfirm()
+                MainWindow.qmlDialogUrl = ""
+            }
+            break
+        case Qt.Key_Tab:
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (!event.isAutoRepeat)
+                WebcamGlobal.tab()
+            break
+        }
+    }
+    function keypadKey(event) {
+        var names = {}
+        names[Qt.Key_NumLock] = "NL"; names[Qt.Key_Slash] = "Slash"; names[Qt.Key_Asterisk] = "Multiply"
+        names[Qt.Key_Minus] = "Minus"; names[Qt.Key_Plus] = "Plus"
+        names[Qt.Key_7] = "7"; names[Qt.Key_8] = "8"; names[Qt.Key_9] = "9"
+        names[Qt.Key_4] = "4"; names[Qt.Key_5] = "5"; names[Qt.Key_6] = "6"
+        names[Qt.Key_1] = "1"; names[Qt.Key_2] = "2"; names[Qt.Key_3] = "3"; names[Qt.Key_0] = "0"
+        names[Qt.Key_Delete] = "Del"
+        names[Qt.Key_Home] = "7"; names[Qt.Key_End] = "1"; names[Qt.Key_PageUp] = "9"; names[Qt.Key_PageDown] = "3"
+        if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
+            console.debug(event.key === Qt.Key_Enter ? "Numpad:Enter" : "Numpad:Return")
+            onReturn()
+        } else if (names[event.key] !== undefined) {
+            console.debug("Numpad:" + names[event.key])
+        }
+    }
+    function stepKey(event, forward) {
+        if (event.isAutoRepeat)
+            return
+        if (WebcamGlobal.currentActiveTab === Ek.VideoTab) {
+            if (forward)
+                WebcamGlobal.videoPlayerStepRight()
+            else
+                WebcamGlobal.videoPlayerStepLeft()
+            return
+        }
+        if (event.modifiers & Qt.ShiftModifier)
+            WebcamGlobal.timelineSelectFrame()
+        if (forward)
+            WebcamGlobal.timelineNextFrame()
+        else
+            WebcamGlobal.timelinePrevFrame()
+    }
+    function mainKey(event) {
+        var key = event.key
+        var ctrl = (event.modifiers & Qt.ControlModifier) !== 0
+        var plain = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.ShiftModifier | Qt.MetaModifier)) === 0
+        var tab = WebcamGlobal.currentActiveTab
+        if ((key === Qt.Key_Return || key === Qt.Key_Enter) && ctrl) {
+            if (FramesModel.flipFlopRunning)
+                MainWindow.appendMessage(Ek.ZeitRafferMessage, Ek.Warning,
+                                         qsTr("Cannot enable Time-lapse photography tool. Flip-Flop is running"))
+            else
+                toggleZeitRaffer()
+            return
+        }
+        if (key === Qt.Key_Return && plain) { onReturn(); return }
+        if (key === Qt.Key_Alt) { WebcamGlobal.timelineInteractive = false; return }
+        if (key === Qt.Key_Enter && plain) { MainWindow.qmlDialogUrl = ""; return }
+        if (ctrl) {
+            switch (key) {
+            case Qt.Key_D: WebcamGlobal.timelineFrameDuplicate(); return
+            case Qt.Key_S: WebcamGlobal.saveProject(); return
+            case Qt.Key_A: FramesModel.selectAll(); return
+            case Qt.Key_N: WebcamGlobal.projectCreateNew(); return
+            case Qt.Key_W: callShell("previewWindow"); return
+            case Qt.Key_O: callShell("openProject"); return
+            case Qt.Key_Z: FramesModel.undo(); return
+            case Qt.Key_Y: FramesModel.redo(); return
+            case Qt.Key_Q: MainWindow.quit(); return
+            }
+        }
+        switch (key) {
+        case Qt.Key_P: callShell("propertiesBox"); return
+        case Qt.Key_Escape:
+            if (MainWindow.isFullscreen)
+                MainWindow.normal()
+            WebcamGlobal.globalDismiss()
+            WebcamGlobal.timelineDismiss()
+            return
+        case Qt.Key_F1:
+            if (!MainWindow.isLisk)
+                WebcamGlobal.mainTabsState = "docsUIisOn"
+            return
+        case Qt.Key_F3:
+            if (tab !== Ek.DocsTab)
+                callShell("lastProjects")
+            return
+        case Qt.Key_F5:
+            if (tab === Ek.CaptureTab) {
+                if (WebcamGlobal.connected)
+                    callShell("camReconnectConfirmBox")
+                else
+                    WebcamGlobal.capturingDeviceConnect()
+            } else if (tab === Ek.DocsTab) {
+                WebcamGlobal.webPaneReload()
+            }
+            return
+        case Qt.Key_F6:
+            if (tab === Ek.DocsTab)
+                WebcamGlobal.webPaneExpand()
+            else
+                callShell("switchLayout", ["maximized"])
+            return
+        case Qt.Key_F11: callShell("toggleFullscreen"); return
+        case Qt.Key_F12:
+            callShell("propertiesBox")
+            FramesModel.layoutChanged()
+            return
+        case Qt.Key_Insert: WebcamGlobal.timelineSelectFrame(); return
+        case Qt.Key_Delete: WebcamGlobal.timelineDeleteFrames(); return
+        case Qt.Key_End: WebcamGlobal.timelineGotoEnd(); return
+        case Qt.Key_Home: WebcamGlobal.timelineGotoStart(); return
+        case Qt.Key_Left: stepKey(event, false); return
+        case Qt.Key_Right: stepKey(event, true); return
+        case Qt.Key_Space:
+            if (tab === Ek.VideoTab) {
+                WebcamGlobal.togglePlayerPlayPause()
+            } else if (tab === Ek.TimingTab) {
+                if (FramesModel.playing)
+                    FramesModel.stop()
+                else
+                    FramesModel.play()
+            }
+            return
+        case Qt.Key_Backspace:
+            if (tab === Ek.DocsTab)
+                WebcamGlobal.webPaneGoBack()
+            return
+        case Qt.Key_MediaPlay: WebcamGlobal.key_MediaPlay(); return
+        case Qt.Key_MediaPause: WebcamGlobal.key_MediaPause(); return
+        case Qt.Key_MediaTogglePlayPause: WebcamGlobal.key_MediaTogglePlayPause(); return
+        case Qt.Key_MediaStop: WebcamGlobal.key_MediaStop(); return
+        case Qt.Key_MediaRecord: WebcamGlobal.key_MediaRecord(); return
+        case Qt.Key_MediaNext: WebcamGlobal.key_MediaNext(); return
+        case Qt.Key_MediaPrevious: WebcamGlobal.key_MediaPrevious(); return
+        }
+    }
+
     focus: true
+    Keys.onPressed: function(event) {
+        if (MainWindow.qmlDialogVisible)
+            dialogKey(event)
+        else if (event.modifiers & Qt.KeypadModifier)
+            keypadKey(event)
+        else
+            mainKey(event)
+        event.accepted = true
+    }
+    Keys.onReleased: function(event) {
+        if (!WebcamGlobal.timelineInteractive)
+            WebcamGlobal.timelineInteractive = true
+    }
 }
