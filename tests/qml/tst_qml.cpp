@@ -138,7 +138,6 @@ public:
     }
     Q_INVOKABLE void setReducedEdition(bool reduced) { m_window->setReducedEditionForTests(reduced); }
 
-    Q_INVOKABLE void setProjectLoaded(bool loaded) { m_window->setProjectLoaded(loaded); }
 
     // The main window on screen, so that its items can be grabbed.
     Q_INVOKABLE void showWindow(int width, int height)

@@ -35,7 +35,14 @@ TestCase {
         fixture.setProjectLoaded(true)
         fixture.setModelLoaded(true)
     }
+    // F5 connects the simulated camera; every case starts without one.
+    function disconnectCamera() {
+        if (WebcamGlobal.connected)
+            WebcamGlobal.capturingDeviceDisconnect()
+        tryCompare(WebcamGlobal, "connected", false, 15000)
+    }
     function init() {
+        disconnectCamera()
         WebcamGlobal.mainTabsState = "captureUIisOn"
         setFrames(5)
         FramesModel.dismiss()
@@ -47,6 +54,7 @@ TestCase {
         focusHandler()
     }
     function cleanupTestCase() {
+        disconnectCamera()
         idle()
         FramesModel.clear()
         fixture.setProjectLoaded(false)
