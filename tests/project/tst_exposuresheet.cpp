@@ -113,10 +113,11 @@ void TstExposureSheet::pages()
     for (auto it = label.globalMatch(html); it.hasNext();)
         labels << it.next().captured(1);
     if (count == 0) {
-        // The page markers of an empty sheet are never filled.
-        QCOMPARE(labels, QStringList());
-        QVERIFY(html.contains("<pageNumber>"));
-        QVERIFY(html.contains("<notFirst>hiddenbox</notFirst>"));
+        // The empty sheet's one header is shown, with an empty page label and no marker left.
+        QCOMPARE(labels, QStringList{QString()});
+        QVERIFY(!html.contains("<pageNumber>"));
+        QVERIFY(!html.contains("notFirst"));
+        QCOMPARE(html.count("class=\"page-box \" id=\"header\""), 1);
         QVERIFY(html.contains("<div id=\"message\">Project has no frames</div>"));
     } else {
         QCOMPARE(labels, pageLabels);
@@ -198,6 +199,14 @@ void TstExposureSheet::userTextsAreEscaped()
     QCOMPARE(html.count(escaped), 2 + 6 + 1); // page title twice, header six, file name once
     QVERIFY(html.contains("&lt;movieTitle&gt;&lt;hasmessage&gt; " + escaped + " " + escaped));
     QVERIFY(html.contains("<title>" + escaped + " | " + escaped + " (1) - Exposure sheet</title>"));
+
+    // What XML cannot hold shows as U+FFFD; an unpaired surrogate no longer keeps the hidden
+    // sections in.
+    in.movieTitle = QString("a") + QChar(0xD800) + QChar(0x01) + "b" + QChar(0xD83D) + QChar(0xDE00);
+    const QString odd = build(in);
+    QVERIFY(odd.contains(QString("<title>a\uFFFD\uFFFDb") + QChar(0xD83D) + QChar(0xDE00) + " | "));
+    QVERIFY(!odd.contains("<hasmessage>"));
+    QVERIFY(!odd.contains("id=\"message\""));
 }
 
 void TstExposureSheet::applyValues_data()
