@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -137,8 +138,14 @@ QVariantMap ExposureSheet::rowValues(const QVariantMap &frame, int index, int st
     const int phase = intRole(frame, QStringLiteral("phase"));
     const QVariant phaseText = phase == 0 ? QVariant(QStringLiteral("<u></u>")) : QVariant(phase);
 
-    row.insert(QStringLiteral("frameNumber"), startIndex + index);
+    // A start index near the int limit gives numbers beyond it: those go in as text.
+    const qint64 number = qint64(startIndex) + index;
+    row.insert(QStringLiteral("frameNumber"), number <= std::numeric_limits<int>::max()
+                                                      ? QVariant(int(number))
+                                                      : QVariant(QString::number(number)));
     row.insert(QStringLiteral("staticFrame"), staticValue >= 0 || phase >= 0);
+    // A static frame without a phase shows an empty cell, not the marker.
+    row.insert(QStringLiteral("phaseNumber"), QString());
     QString frameClass;
     QString staticClass;
     if (phase >= 0) {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 class TstExposureSheet : public QObject
 {
     Q_OBJECT
@@ -147,7 +149,7 @@ void TstExposureSheet::rowClasses_data()
     QTest::newRow("end of a static run") << f(2, 0) << "<span class=\"static-frame static-inline\"><i></i></span>";
     QTest::newRow("normal, phase 0") << f(-1, 0) << "<span class=\"normal-frame \"><u></u></span>";
     QTest::newRow("normal, phase 4") << f(-1, 4) << "<span class=\"normal-frame \">4</span>";
-    QTest::newRow("static, no phase") << f(0, -1) << "<span class=\" \"><phaseNumber></span>";
+    QTest::newRow("static, no phase") << f(0, -1) << "<span class=\" \"></span>";
     QTest::newRow("neither") << f(-1, -1) << "";
     // A value of another type than int counts as missing.
     QTest::newRow("phase as a double") << QVariantMap{{"static", -1}, {"phase", 2.0}} << "";
@@ -170,13 +172,17 @@ void TstExposureSheet::rowClasses()
 void TstExposureSheet::frameNumbersFromStartIndex()
 {
     ExposureSheet::Inputs in = inputs(3, QDir(m_dir.path()).filePath("numbers.html"));
-    in.startIndex = 1;
-    const QString html = build(in);
-    QStringList numbers;
     const QRegularExpression cell("<td class=\"f-cell-number\" align=\"center\">(\\d+)</td>");
-    for (auto it = cell.globalMatch(html); it.hasNext();)
-        numbers << it.next().captured(1);
-    QCOMPARE(numbers.join(','), QString("1,2,3"));
+    // Numbers past the int limit are written out, not wrapped.
+    const QList<QPair<int, QString>> cases = {{1, "1,2,3"}, {INT_MAX - 1, "2147483646,2147483647,2147483648"}};
+    for (const auto &[start, expected] : cases) {
+        in.startIndex = start;
+        const QString html = build(in);
+        QStringList numbers;
+        for (auto it = cell.globalMatch(html); it.hasNext();)
+            numbers << it.next().captured(1);
+        QCOMPARE(numbers.join(','), expected);
+    }
 }
 
 void TstExposureSheet::userTextsAreEscaped()
