@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,9 +32,23 @@ int intRole(const QVariantMap &frame, const QString &key)
     return it->toInt();
 }
 
+// The text escaped for HTML. What an XML document cannot hold (control characters other than
+// tab, line feed and carriage return, unpaired surrogates, U+FFFE, U+FFFF) becomes U+FFFD: an
+// unpaired surrogate would also keep the section markers from matching.
 QString escaped(const QString &text)
 {
-    return text.toHtmlEscaped();
+    QString clean = text;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        const char16_t c = clean.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) || c == 0xFFFE
+            || c == 0xFFFF)
+            clean[i] = QChar::ReplacementCharacter;
+    }
+    return clean.toHtmlEscaped();
 }
 
 } // namespace
@@ -123,8 +138,14 @@ QVariantMap ExposureSheet::rowValues(const QVariantMap &frame, int index, int st
     const int phase = intRole(frame, QStringLiteral("phase"));
     const QVariant phaseText = phase == 0 ? QVariant(QStringLiteral("<u></u>")) : QVariant(phase);
 
-    row.insert(QStringLiteral("frameNumber"), startIndex + index);
+    // A start index near the int limit gives numbers beyond it: those go in as text.
+    const qint64 number = qint64(startIndex) + index;
+    row.insert(QStringLiteral("frameNumber"), number <= std::numeric_limits<int>::max()
+                                                      ? QVariant(int(number))
+                                                      : QVariant(QString::number(number)));
     row.insert(QStringLiteral("staticFrame"), staticValue >= 0 || phase >= 0);
+    // A static frame without a phase shows an empty cell, not the marker.
+    row.insert(QStringLiteral("phaseNumber"), QString());
     QString frameClass;
     QString staticClass;
     if (phase >= 0) {
@@ -229,6 +250,9 @@ bool ExposureSheet::generate(const Inputs &inputs, const FileProgress &progress)
         progress.current(frameCount);
 
     if (frameCount == 0) {
+        // No page is started: its markers are filled here, so that none is left in the sheet.
+        header.insert(QStringLiteral("notFirst"), false);
+        header.insert(QStringLiteral("pageNumber"), QString());
         header.insert(QStringLiteral("hasmessage"), true);
         header.insert(QStringLiteral("message"), escaped(tr("Project has no frames")));
         frames += applyValues(titleText, header);

@@ -1,6 +1,7 @@
 #include "render/jpegcodec.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio>
@@ -41,6 +42,14 @@ bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch)
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX; // the memory order of Format_RGB32
+    // The header may claim any size: beyond Qt's image allocation limit the picture is refused,
+    // as Qt's own reader refuses it, before libjpeg or we take any memory for it.
+    const quint64 bytes = quint64(info.image_width) * info.image_height * 4;
+    const int limitMb = QImageReader::allocationLimit();
+    if (limitMb > 0 && bytes > quint64(limitMb) * 1024 * 1024) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     jpeg_start_decompress(&info);
     if (scratch) {
         const size_t stride = size_t(info.output_width) * 4;

@@ -1,9 +1,12 @@
 // The name helpers: Ek::cleanStr, Ek::translit and Ek::formatSetOfNumbers on fuzzer text. A name
-// cleaned for a file, or transliterated for one, never holds a path separator or "..".
+// cleaned for a file, or transliterated for one, never holds a path separator or "..". The
+// capture file names are built from the frame-name mask as the root's captureNames() does: the
+// mask cleaned for a file, the label, the counter and the time stamp; both stay bare file names.
 
 #include "fuzzsupport.h"
 
 #include "shell/ek.h"
+#include "shell/globalconstants.h"
 
 #include <QRegularExpression>
 #include <QVariantList>
@@ -43,6 +46,18 @@ void names(const QString &text, bool isFilename, bool removeSeparators)
     checkFileName(latin, "translit file name");
     for (const QChar c : latin)
         fuzz::check(c.unicode() < 0x80, "translit non-ASCII", latin);
+}
+
+// KelvoraRoot.qml captureNames() with the mask on.
+void captureNames(const QString &frameNameMask, int number)
+{
+    const QString mask = Ek::cleanStr(frameNameMask, true, true);
+    const QString tail = Ek::formatNumber(number, 6) + QLatin1Char('_') + Ek::timeStamp();
+    const QString thumbName = mask + thumbFrameLabel + tail + QLatin1Char('.') + defaultThumbExt;
+    const QString pictureName = mask + QLatin1Char('_') + tail + QLatin1Char('.') + defaultFrameExt;
+    checkFileName(thumbName, "capture thumbnail name");
+    checkFileName(pictureName, "capture picture name");
+    fuzz::check(thumbName != pictureName, "capture names collide", pictureName);
 }
 
 void numbers(FuzzedDataProvider &in)
@@ -117,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool removeSeparators = in.ConsumeBool();
     const QString text = textOf(in);
     names(text, isFilename, removeSeparators);
+    captureNames(text, in.ConsumeIntegralInRange<int>(0, 1000000));
     numbers(in);
     return 0;
 }

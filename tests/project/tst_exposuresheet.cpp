@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 class TstExposureSheet : public QObject
 {
     Q_OBJECT
@@ -113,10 +115,11 @@ void TstExposureSheet::pages()
     for (auto it = label.globalMatch(html); it.hasNext();)
         labels << it.next().captured(1);
     if (count == 0) {
-        // The page markers of an empty sheet are never filled.
-        QCOMPARE(labels, QStringList());
-        QVERIFY(html.contains("<pageNumber>"));
-        QVERIFY(html.contains("<notFirst>hiddenbox</notFirst>"));
+        // The empty sheet's one header is shown, with an empty page label and no marker left.
+        QCOMPARE(labels, QStringList{QString()});
+        QVERIFY(!html.contains("<pageNumber>"));
+        QVERIFY(!html.contains("notFirst"));
+        QCOMPARE(html.count("class=\"page-box \" id=\"header\""), 1);
         QVERIFY(html.contains("<div id=\"message\">Project has no frames</div>"));
     } else {
         QCOMPARE(labels, pageLabels);
@@ -146,7 +149,7 @@ void TstExposureSheet::rowClasses_data()
     QTest::newRow("end of a static run") << f(2, 0) << "<span class=\"static-frame static-inline\"><i></i></span>";
     QTest::newRow("normal, phase 0") << f(-1, 0) << "<span class=\"normal-frame \"><u></u></span>";
     QTest::newRow("normal, phase 4") << f(-1, 4) << "<span class=\"normal-frame \">4</span>";
-    QTest::newRow("static, no phase") << f(0, -1) << "<span class=\" \"><phaseNumber></span>";
+    QTest::newRow("static, no phase") << f(0, -1) << "<span class=\" \"></span>";
     QTest::newRow("neither") << f(-1, -1) << "";
     // A value of another type than int counts as missing.
     QTest::newRow("phase as a double") << QVariantMap{{"static", -1}, {"phase", 2.0}} << "";
@@ -169,13 +172,17 @@ void TstExposureSheet::rowClasses()
 void TstExposureSheet::frameNumbersFromStartIndex()
 {
     ExposureSheet::Inputs in = inputs(3, QDir(m_dir.path()).filePath("numbers.html"));
-    in.startIndex = 1;
-    const QString html = build(in);
-    QStringList numbers;
     const QRegularExpression cell("<td class=\"f-cell-number\" align=\"center\">(\\d+)</td>");
-    for (auto it = cell.globalMatch(html); it.hasNext();)
-        numbers << it.next().captured(1);
-    QCOMPARE(numbers.join(','), QString("1,2,3"));
+    // Numbers past the int limit are written out, not wrapped.
+    const QList<QPair<int, QString>> cases = {{1, "1,2,3"}, {INT_MAX - 1, "2147483646,2147483647,2147483648"}};
+    for (const auto &[start, expected] : cases) {
+        in.startIndex = start;
+        const QString html = build(in);
+        QStringList numbers;
+        for (auto it = cell.globalMatch(html); it.hasNext();)
+            numbers << it.next().captured(1);
+        QCOMPARE(numbers.join(','), expected);
+    }
 }
 
 void TstExposureSheet::userTextsAreEscaped()
@@ -198,6 +205,14 @@ void TstExposureSheet::userTextsAreEscaped()
     QCOMPARE(html.count(escaped), 2 + 6 + 1); // page title twice, header six, file name once
     QVERIFY(html.contains("&lt;movieTitle&gt;&lt;hasmessage&gt; " + escaped + " " + escaped));
     QVERIFY(html.contains("<title>" + escaped + " | " + escaped + " (1) - Exposure sheet</title>"));
+
+    // What XML cannot hold shows as U+FFFD; an unpaired surrogate no longer keeps the hidden
+    // sections in.
+    in.movieTitle = QString("a") + QChar(0xD800) + QChar(0x01) + "b" + QChar(0xD83D) + QChar(0xDE00);
+    const QString odd = build(in);
+    QVERIFY(odd.contains(QString("<title>a\uFFFD\uFFFDb") + QChar(0xD83D) + QChar(0xDE00) + " | "));
+    QVERIFY(!odd.contains("<hasmessage>"));
+    QVERIFY(!odd.contains("id=\"message\""));
 }
 
 void TstExposureSheet::applyValues_data()

@@ -49,6 +49,21 @@ void TestJpegCodec::notAJpeg()
     file.close();
     QVERIFY(JpegCodec::decode(file.fileName()).isNull());
     QVERIFY(JpegCodec::decode(dir.filePath("missing.jpg")).isNull());
+
+    // A small file whose header claims 60000x60000 pixels (over 13 GB) is refused, not allocated.
+    QByteArray huge = JpegCodec::encode(QImage(8, 8, QImage::Format_RGB32));
+    const qsizetype sof = huge.indexOf("\xff\xc0");
+    QVERIFY(sof > 0);
+    const char size[] = {char(0xea), char(0x60), char(0xea), char(0x60)};
+    huge.replace(sof + 5, 4, size, 4);
+    QFile big(dir.filePath("big.jpg"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(huge);
+    big.close();
+    std::vector<uchar> scratch;
+    QVERIFY(JpegCodec::decode(big.fileName(), &scratch).isNull());
+    QVERIFY(scratch.empty());
+    QVERIFY(JpegCodec::decode(big.fileName()).isNull());
     QVERIFY(JpegCodec::isJpegName("x.JPEG"));
     QVERIFY(!JpegCodec::isJpegName("x.png"));
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -352,6 +353,20 @@ void QCameraLiveViewThread::accuireEvfImage()
     emit continueRunning(timerInterval);
 }
 
+QVariantList QCameraLiveViewThread::histogramList(const std::array<quint32, 256> &counts)
+{
+    QVariantList list;
+    list.reserve(257);
+    int largest = 0;
+    for (quint32 count : counts) {
+        const int value = int(qMin<quint32>(count, quint32(std::numeric_limits<int>::max())));
+        list.append(value);
+        largest = qMax(largest, value);
+    }
+    list.append(largest);
+    return list;
+}
+
 void QCameraLiveViewThread::publishFrame()
 {
     QMutexLocker lock(&frameMutex);
@@ -365,17 +380,8 @@ void QCameraLiveViewThread::publishFrame()
         QMutexLocker histogramLock(&histogramMutex);
         const std::array<quint32, 256> *sources[4] = {&histogramY, &histogramR, &histogramG, &histogramB};
         QVariantList *lists[4] = {&histogramListY, &histogramListR, &histogramListG, &histogramListB};
-        for (int h = 0; h < 4; ++h) {
-            QVariantList &list = *lists[h];
-            list.clear();
-            list.reserve(257);
-            int largest = 0;
-            for (quint32 count : *sources[h]) {
-                list.append(int(count));
-                largest = qMax(largest, int(count));
-            }
-            list.append(largest);
-        }
+        for (int h = 0; h < 4; ++h)
+            *lists[h] = histogramList(*sources[h]);
         histogramLock.unlock();
         for (int h = 0; h < 4; ++h)
             QCanonCamEvent::post(window, CAMEVENT_HISTOGRAM_Y + h, *lists[h]);

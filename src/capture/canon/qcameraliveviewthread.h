@@ -59,6 +59,10 @@ public:
     void stop();
 
     PublishedState publishedState() const;
+
+    // One channel of the camera's live-view histogram as the display takes it: the 256 counts,
+    // then the largest; counts beyond int's range are held at its largest value.
+    static QVariantList histogramList(const std::array<quint32, 256> &counts);
     std::atomic<bool> liveViewRunning{false};
     std::atomic<unsigned int> cameraCount{0};
 

@@ -52,6 +52,21 @@ private slots:
         QVERIFY(bufferIsEmpty());
     }
 
+    void histogramListHoldsCountsInIntRange()
+    {
+        std::array<quint32, 256> counts{};
+        counts[3] = 17;
+        counts[200] = 0xFFFFFFFFu; // a count beyond int's range stays positive
+        counts[255] = 0x80000000u;
+        const QVariantList list = QCameraLiveViewThread::histogramList(counts);
+        QCOMPARE(list.size(), 257);
+        QCOMPARE(list.at(3).toInt(), 17);
+        QCOMPARE(list.at(200).toInt(), INT_MAX);
+        QCOMPARE(list.at(255).toInt(), INT_MAX);
+        QCOMPARE(list.at(0).toInt(), 0);
+        QCOMPARE(list.last().toInt(), INT_MAX);
+    }
+
     void liveSessionStartsInOrder()
     {
         Session s;
