@@ -135,7 +135,7 @@ protected:
     void updatePolish() override;
 
 private:
-    // The pass that the spec's paint describes; runs in updatePolish().
+    // Prepares what paint() draws; runs in updatePolish().
     void renderPass();
     void showPicture(const QImage &picture, int index);
     void clearShown();

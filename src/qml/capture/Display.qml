@@ -28,7 +28,7 @@ Rectangle {
     readonly property real availW: typeof appWindow !== "undefined" ? appWindow.availWidth : width
     readonly property real availH: typeof appWindow !== "undefined" ? appWindow.availHeight : height
 
-    // Parts the tests and the other screens look at.
+    // Items the tests and the other screens look at.
     readonly property alias tabsRow: tabsRow
     readonly property alias capturedTab: capturedTab
     readonly property alias referenceTab: referenceTab
