@@ -1,5 +1,6 @@
 // The render pane and the video player in the real root: render a project to each format,
-// play the containers, read the animations back, export a sequence, and the job buttons.
+// play the containers, read the animations back, export a sequence, and the job buttons; the
+// preview and lightbox windows opened from the root.
 
 #include "frames/framesmodel.h"
 #include "scripteddialogs.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -49,6 +51,24 @@ QString makeProject(const QString &dir, const QString &name, int frames)
     return f.fileName();
 }
 
+// The picture an ImageScaleBox has loaded, its file and whether it is shown.
+QObject *picture(QObject *box)
+{
+    return box ? box->property("item").value<QObject *>() : nullptr;
+}
+
+bool pictureReady(QObject *box)
+{
+    QObject *image = picture(box);
+    return image && image->property("status").toInt() == 1; // Image.Ready
+}
+
+QString pictureFile(QObject *box)
+{
+    QObject *image = picture(box);
+    return image ? image->property("source").toUrl().toLocalFile() : QString();
+}
+
 } // namespace
 
 class TstRenderPane : public QObject
@@ -65,8 +85,14 @@ private slots:
     void sizeWatcher_data();
     void sizeWatcher();
     void previewAndLightbox();
+    void previewScale();
+    void overlays_data();
+    void overlays();
+    void lightboxModes();
 
 private:
+    void openWindows();
+
     QObject *child(const char *name) const
     {
         return m_window->rootObject()->findChild<QObject *>(QString::fromLatin1(name));
@@ -78,11 +104,14 @@ private:
 
     QTemporaryDir m_dir;
     MainWindow *m_window = nullptr;
+    QPointer<SubWindow> m_preview;
+    QPointer<SubWindow> m_lightbox;
 };
 
 void TstRenderPane::initTestCase()
 {
     QSettings(vendorName, productEditionName).clear();
+    QDir().mkpath(QStringLiteral(KELVORA_ARTIFACTS));
     Startup::registerQmlTypes();
     m_window = new MainWindow(nullptr, {QStringLiteral("kelvora")});
     m_window->setDialogs(std::make_unique<ScriptedDialogs>());
@@ -102,6 +131,10 @@ void TstRenderPane::initTestCase()
 
 void TstRenderPane::cleanupTestCase()
 {
+    if (m_preview)
+        m_preview->close();
+    if (m_lightbox)
+        m_lightbox->close();
     m_window->shutdownBackgroundWork();
     delete m_window;
 }
@@ -245,49 +278,280 @@ void TstRenderPane::sizeWatcher()
     g->setCropAreaH(280);
 }
 
-// Opened from the root: the preview follows the current frame, the lightbox fills white in
-// its colour mode.
-void TstRenderPane::previewAndLightbox()
+// The preview and the lightbox work on frames 5 (captured 320 x 280 and reference 640 x 480
+// pictures), 6 (no picture at all) and 7 (captured only), with the simulated camera connected.
+void TstRenderPane::openWindows()
 {
+    if (m_preview && m_lightbox)
+        return;
     FramesModel *model = m_window->framesModel();
-    model->setCurrentIndex(3);
+    WebcamGlobal *g = m_window->webcamGlobal();
+    // A project load (or a finished job) sends the timeline to the last frame a second later.
+    QSignalSpy toTheEnd(model, &FramesModel::delayTrigger);
+    writePicture(m_window->refFullDirPath() + "r5.png", 9, QSize(640, 480));
+    model->modifyFrame({{"refFull", "r5.png"}}, 5, false);
+    model->modifyFrame({{"capFull", ""}, {"capTumb", ""}}, 6, false);
+    g->setMainTabsState(QStringLiteral("captureUIisOn"));
+    g->setCurrentActiveTab(Ek::CaptureTab);
+    g->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(g->connected(), 15000);
+    if (toTheEnd.isEmpty())
+        toTheEnd.wait(1500);
+    g->setCropAreaW(320);
+    g->setCropAreaH(280);
+    model->setCurrentIndex(5);
+
     QVERIFY(QMetaObject::invokeMethod(m_window->rootObject(), "previewWindow"));
     QVERIFY(QMetaObject::invokeMethod(m_window->rootObject(), "lightboxWindow"));
-    SubWindow *preview = m_window->subWindowOf(Ek::PreviewWindow);
-    SubWindow *lightbox = m_window->subWindowOf(Ek::LightboxWindow);
-    QVERIFY(preview && lightbox);
-    QTRY_VERIFY_WITH_TIMEOUT(preview->rootObject() && lightbox->rootObject(), 30000);
-    QObject *cap = preview->rootObject()->findChild<QObject *>("capturedPicture");
-    QObject *ref = preview->rootObject()->findChild<QObject *>("referencePicture");
+    m_preview = m_window->subWindowOf(Ek::PreviewWindow);
+    m_lightbox = m_window->subWindowOf(Ek::LightboxWindow);
+    QVERIFY(m_preview && m_lightbox);
+    QTRY_VERIFY_WITH_TIMEOUT(m_preview->rootObject() && m_lightbox->rootObject(), 30000);
+    m_preview->resize(960, 700);
+    m_lightbox->resize(800, 600);
+    QTRY_COMPARE(m_preview->rootObject()->property("height").toInt(), 700);
+    QTRY_COMPARE(m_lightbox->rootObject()->property("height").toInt(), 600);
+}
+
+// Opened from the root: the preview follows the current frame's pictures, shows the default
+// picture for a frame without one and nothing during playback; its tabs choose the picture on
+// top and its key handler works in this window.
+void TstRenderPane::previewAndLightbox()
+{
+    openWindows();
+    QVERIFY(m_preview && m_lightbox);
+    FramesModel *model = m_window->framesModel();
+    QObject *root = m_preview->rootObject();
+    QObject *cap = root->findChild<QObject *>("capturedPicture");
+    QObject *ref = root->findChild<QObject *>("referencePicture");
     QVERIFY(cap && ref);
-    QTRY_COMPARE(cap->property("status").toInt(), 1); // Image.Ready
-    QVERIFY(cap->property("source").toUrl().toLocalFile().endsWith("/cap/f3.png"));
-    QCOMPARE(cap->property("sourceSize").toSize(), QSize(320, 280));
-    // No reference picture: the default picture.
-    QCOMPARE(ref->property("source").toUrl().toString(), QString("images/none.png"));
-    QTRY_COMPARE(ref->property("status").toInt(), 1);
-    QVERIFY(preview->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/preview-window.png")));
+    QTRY_VERIFY(pictureReady(cap) && pictureReady(ref));
+    QVERIFY(pictureFile(cap).endsWith("/cap/f5.png"));
+    QVERIFY(pictureFile(ref).endsWith("/ref/r5.png"));
+    QCOMPARE(cap->property("imageRealWidth").toInt(), 320);
+    QCOMPARE(ref->property("imageRealHeight").toInt(), 480);
+
+    // The tabs label their pictures and choose the one on top.
+    QObject *capTab = root->findChild<QObject *>("capturedTab");
+    QObject *refTab = root->findChild<QObject *>("referenceTab");
+    QVERIFY(capTab && refTab);
+    QCOMPARE(capTab->property("postfix").toString(), QString("% | 320x280"));
+    QCOMPARE(refTab->property("postfix").toString(), QString("% | 640x480"));
+    QVERIFY(capTab->property("isToggled").toBool());
+    QVERIFY(cap->property("z").toReal() > ref->property("z").toReal());
+    QVERIFY(QMetaObject::invokeMethod(refTab, "externalClick"));
+    QCOMPARE(root->property("tabs").value<QObject *>()->property("state").toString(), QString("referencePreviewIsOn"));
+    QVERIFY(refTab->property("isToggled").toBool() && !capTab->property("isToggled").toBool());
+    QVERIFY(ref->property("z").toReal() > cap->property("z").toReal());
+    refTab->setProperty("value", 40);
+    QCOMPARE(ref->property("opacity").toReal(), 0.4);
+    refTab->setProperty("value", 100);
+    QVERIFY(QMetaObject::invokeMethod(capTab, "externalClick"));
+    QVERIFY(cap->property("z").toReal() > ref->property("z").toReal());
+
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setCrossOn(true);
+    g->setCropAreaOn(true);
+    g->setMarginsOn(true);
+    QVERIFY(m_preview->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/preview-window.png")));
+    g->setCrossOn(false);
+    g->setCropAreaOn(false);
+    g->setMarginsOn(false);
+
+    // No captured (nor reference) picture: the default picture in both boxes.
+    model->setCurrentIndex(6);
+    QTRY_VERIFY(pictureReady(cap) && pictureReady(ref));
+    QCOMPARE(cap->property("imageSource").toUrl().toString(), QString("images/none.png"));
+    QCOMPARE(ref->property("imageSource").toUrl().toString(), QString("images/none.png"));
+    QCOMPARE(picture(cap)->property("source").toUrl().toString(), QString("images/none.png"));
     model->setCurrentIndex(7);
-    QTRY_VERIFY(cap->property("source").toUrl().toLocalFile().endsWith("/cap/f7.png"));
-    // During playback the preview shows nothing.
+    QTRY_VERIFY(pictureReady(cap) && pictureFile(cap).endsWith("/cap/f7.png"));
+
+    // During playback the preview shows nothing; when it stops both pictures of the current
+    // frame load again.
     model->play();
-    QTRY_COMPARE(cap->property("source").toUrl(), QUrl());
+    QVERIFY(model->playing());
+    QTRY_COMPARE(picture(cap)->property("source").toUrl(), QUrl());
+    QTRY_COMPARE(picture(ref)->property("source").toUrl(), QUrl());
     model->stop();
-    QTRY_VERIFY(!cap->property("source").toUrl().isEmpty());
+    model->setCurrentIndex(5);
+    QTRY_VERIFY(pictureReady(cap) && pictureFile(cap).endsWith("/cap/f5.png"));
+    QTRY_VERIFY(pictureReady(ref) && pictureFile(ref).endsWith("/ref/r5.png"));
+
+    // F11 reaches the preview's own key handler (a dialog left by the jobs would take the keys).
+    m_window->setQmlDialogUrl(QString());
+    QTRY_VERIFY(!m_window->qmlDialogVisible());
+    m_preview->requestActivate();
+    QTRY_VERIFY(m_preview->isActive());
+    QTRY_VERIFY(m_preview->activeFocusItem());
+    QTest::keyClick(m_preview, Qt::Key_F11);
+    QTRY_VERIFY(m_preview->isFullscreen());
+    QTest::keyClick(m_preview, Qt::Key_F11);
+    QTRY_VERIFY(!m_preview->isFullscreen());
+    m_preview->resize(960, 700);
+    QTRY_COMPARE(root->property("height").toInt(), 700);
+}
+
+// "Scale" fits the pictures' box to the view by the smaller of the two fitting scales; the view
+// then stays in place and the centre button is off.
+void TstRenderPane::previewScale()
+{
+    openWindows();
+    WebcamGlobal *g = m_window->webcamGlobal();
+    m_window->framesModel()->setCurrentIndex(5);
+    QObject *root = m_preview->rootObject();
+    auto *cap = root->findChild<QQuickItem *>("capturedPicture");
+    auto *ref = root->findChild<QQuickItem *>("referencePicture");
+    auto *flick = root->findChild<QQuickItem *>("previewFlick");
+    auto *box = root->property("pictureBox").value<QQuickItem *>();
+    auto *centre = root->property("centreButton").value<QQuickItem *>();
+    QVERIFY(cap && ref && flick && box && centre);
+    g->setPreviewImageScaled(false);
+    QTRY_VERIFY(pictureReady(cap) && pictureReady(ref));
+    QCOMPARE(box->scale(), 1.0);
+    QVERIFY(flick->property("interactive").toBool());
+    QVERIFY(centre->isEnabled());
+
+    g->setPreviewImageScaled(true);
+    const qreal capScale = cap->property("picScale").toReal();
+    const qreal refScale = ref->property("picScale").toReal();
+    // Fitting 640 x 480 into the view takes a smaller scale than 320 x 280.
+    QVERIFY2(refScale < capScale, qPrintable(QString("%1 %2").arg(refScale).arg(capScale)));
+    QCOMPARE(box->scale(), refScale);
+    QCOMPARE(refScale, std::round(flick->height() / 480 * 100) / 100);
+    QVERIFY(!flick->property("interactive").toBool());
+    QVERIFY(!centre->isEnabled());
+    // The scaled reference picture lies inside the view, centred.
+    QTRY_VERIFY(!flick->property("moving").toBool());
+    const QRectF shown = ref->mapRectToItem(flick, QRectF(0, 0, ref->width(), ref->height()));
+    QVERIFY2(QRectF(-1, -1, flick->width() + 2, flick->height() + 2).contains(shown), qPrintable(QString("%1 %2 %3 %4")
+        .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY(qAbs(shown.center().x() - flick->width() / 2) < 2 && qAbs(shown.center().y() - flick->height() / 2) < 2);
+    // The margins around the scaled crop frame meet on whole pixels: no line is darkened twice.
+    g->setMarginsOn(true);
+    auto *frame = root->property("alignGrid").value<QQuickItem *>()->property("cropFrame").value<QQuickItem *>();
+    QVERIFY(frame);
+    QImage shot = m_preview->grabWindow();
+    const QPoint outside = frame->mapToScene(QPointF(-20, 0)).toPoint();
+    for (int dy = -3; dy <= 3; ++dy)
+        QVERIFY2(shot.pixel(outside.x(), outside.y() + dy) == shot.pixel(outside.x(), outside.y() + 40), qPrintable(QString::number(dy)));
+    g->setMarginsOn(false);
+    QVERIFY(m_preview->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/preview-window-scaled.png")));
+
+    g->setPreviewImageScaled(false);
+    QCOMPARE(box->scale(), 1.0);
+    QVERIFY(flick->property("interactive").toBool());
+    QVERIFY(centre->isEnabled());
+}
+
+void TstRenderPane::overlays_data()
+{
+    QTest::addColumn<bool>("lightbox");
+    QTest::addColumn<QString>("overlay");
+    for (bool lightbox : {false, true}) {
+        const char *window = lightbox ? "lightbox" : "preview";
+        for (const char *overlay : {"margins", "grid", "cross"})
+            QTest::addRow("%s %s", window, overlay) << lightbox << QString::fromLatin1(overlay);
+    }
+}
+
+// Each overlay shows over the pictures where it should while its switch is on, and only then.
+void TstRenderPane::overlays()
+{
+    QFETCH(bool, lightbox);
+    QFETCH(QString, overlay);
+    openWindows();
+    WebcamGlobal *g = m_window->webcamGlobal();
+    m_window->framesModel()->setCurrentIndex(5);
+    m_window->setLightboxMode(Ek::LightboxModePicture);
+    g->setGridHStep(50);
+    g->setGridVStep(50);
+    SubWindow *window = lightbox ? m_lightbox.data() : m_preview.data();
+    auto *grid = window->rootObject()->property("alignGrid").value<QQuickItem *>();
+    QVERIFY(grid);
+    auto *box = window->rootObject()->findChild<QQuickItem *>(lightbox ? "lightboxPicture" : "referencePicture");
+    QTRY_VERIFY2(pictureReady(box), qPrintable(pictureFile(box) + " " + picture(box)->property("status").toString()));
+    const QPointF centre(grid->width() / 2, grid->height() / 2);
+    // A point on the cross, on a grid line off the centre, and in the margin left of the
+    // 320-pixel crop frame.
+    QPointF point = centre + QPointF(0, 30);
+    if (overlay == "grid")
+        point = centre + QPointF(grid->property("hSpacing").toReal(), 30);
+    else if (overlay == "margins")
+        point = centre + QPointF(-160 * grid->property("scaleFactor").toReal() - 6, 30);
+    const QPoint pixel = grid->mapToScene(point).toPoint();
+    const auto setOverlay = [&](bool on) {
+        if (overlay == "margins")
+            g->setMarginsOn(on);
+        else if (overlay == "grid")
+            g->setGridOn(on);
+        else
+            g->setCrossOn(on);
+    };
+    setOverlay(false);
+    const QColor off = window->grabWindow().pixelColor(pixel);
+    setOverlay(true);
+    const QImage shot = window->grabWindow();
+    const QColor on = shot.pixelColor(pixel);
+    setOverlay(false);
+    QCOMPARE(window->grabWindow().pixelColor(pixel), off);
+    if (overlay == "cross")
+        QCOMPARE(on, activeColor);
+    else if (overlay == "margins")
+        QVERIFY2(on.lightness() < off.lightness(), qPrintable(on.name() + " " + off.name()));
+    else
+        QVERIFY2(on != off, qPrintable(on.name()));
+}
+
+// Colour mode is white over the whole window (but for its controls), whatever the frame;
+// picture mode shows the current frame's reference picture, or the box's default picture.
+void TstRenderPane::lightboxModes()
+{
+    openWindows();
+    FramesModel *model = m_window->framesModel();
+    QObject *root = m_lightbox->rootObject();
+    auto *picture = root->findChild<QQuickItem *>("lightboxPicture");
+    QVERIFY(picture);
+    model->setCurrentIndex(5);
 
     m_window->setLightboxMode(Ek::LightboxModeColor);
-    QTRY_COMPARE(lightbox->rootObject()->property("state").toString(), QString("colorMode"));
-    QObject *white = lightbox->rootObject()->findChild<QObject *>("whiteArea");
+    QTRY_COMPARE(root->property("state").toString(), QString("colorMode"));
+    QObject *white = root->findChild<QObject *>("whiteArea");
     QVERIFY(white && white->property("visible").toBool());
-    const QImage shot = lightbox->grabWindow();
+    QImage shot = m_lightbox->grabWindow();
     QVERIFY(shot.save(QStringLiteral(KELVORA_ARTIFACTS "/lightbox-window.png")));
-    QCOMPARE(shot.pixelColor(shot.width() / 4, shot.height() / 2), QColor(Qt::white));
-    QCOMPARE(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor(Qt::white));
-    m_window->setLightboxMode(Ek::LightboxModePicture);
-    QTRY_COMPARE(lightbox->rootObject()->property("state").toString(), QString("pictureMode"));
+    // Everything below the row of controls at the top is white.
+    for (int y = 48; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            QVERIFY2(shot.pixelColor(x, y) == QColor(Qt::white), qPrintable(QString("%1,%2").arg(x).arg(y)));
+    QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 1), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(0, 10), QColor(Qt::white));
+
+    // The "Reference" check box switches to picture mode.
+    QObject *referenceMode = root->findChild<QObject *>("referenceMode");
+    QVERIFY(referenceMode);
+    QVERIFY(QMetaObject::invokeMethod(referenceMode, "checkBoxClick"));
+    QCOMPARE(m_window->lightboxMode(), int(Ek::LightboxModePicture));
+    QTRY_COMPARE(root->property("state").toString(), QString("pictureMode"));
     QVERIFY(!white->property("visible").toBool());
-    preview->close();
-    lightbox->close();
+    QTRY_VERIFY(pictureReady(picture) && pictureFile(picture).endsWith("/ref/r5.png"));
+    shot = m_lightbox->grabWindow();
+    QVERIFY(shot.save(QStringLiteral(KELVORA_ARTIFACTS "/lightbox-window-picture.png")));
+    const QRgb reference = QColor::fromHsv(9 * 14 % 360, 200, 200).rgb();
+    QCOMPARE(shot.pixelColor(shot.width() / 2 + 20, shot.height() / 2 + 20).rgb(), reference);
+    // With the preview's "Scale" on, the 640 x 480 picture fills the 800 x 600 window.
+    QCOMPARE(shot.pixel(5, shot.height() - 5), QColor(0x3B, 0x3B, 0x3B).rgb());
+    m_window->webcamGlobal()->setPreviewImageScaled(true);
+    QTRY_COMPARE(m_lightbox->grabWindow().pixel(5, shot.height() - 5), reference);
+    m_window->webcamGlobal()->setPreviewImageScaled(false);
+
+    // Without a reference picture, the box's default picture.
+    model->setCurrentIndex(7);
+    QTRY_COMPARE(picture->property("imageSource").toUrl(), QUrl());
+    QVERIFY(picture->property("thumbVisible").toBool());
+
+    m_window->setLightboxMode(Ek::LightboxModeColor);
+    QTRY_COMPARE(root->property("state").toString(), QString("colorMode"));
 }
 
 QTEST_MAIN(TstRenderPane)

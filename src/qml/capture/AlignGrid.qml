@@ -39,15 +39,21 @@ Item {
         function onCropAreaHChanged() { grid.updateRatio() }
     }
 
-    // Margins: above, below, and left and right between those two.
+    // Margins: above, below, and left and right between those two; on whole pixels, so that
+    // neighbouring margins never overlap and darken a line twice.
     Item {
+        id: margins
+        readonly property int topEdge: Math.round(cropFrame.y)
+        readonly property int bottomEdge: Math.round(cropFrame.y + cropFrame.height)
+        readonly property int leftEdge: Math.round(cropFrame.x)
+        readonly property int rightEdge: Math.round(cropFrame.x + cropFrame.width)
         anchors.fill: parent
         visible: grid.marginsOn
         z: 4
-        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: 0; width: parent.width; height: Math.max(0, cropFrame.y) }
-        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: cropFrame.y + cropFrame.height; width: parent.width; height: Math.max(0, parent.height - y) }
-        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: Math.max(0, cropFrame.y); width: Math.max(0, cropFrame.x); height: Math.min(parent.height, cropFrame.height) }
-        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: cropFrame.x + cropFrame.width; y: Math.max(0, cropFrame.y); width: Math.max(0, parent.width - x); height: Math.min(parent.height, cropFrame.height) }
+        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: 0; width: parent.width; height: Math.max(0, margins.topEdge) }
+        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: margins.bottomEdge; width: parent.width; height: Math.max(0, parent.height - y) }
+        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: 0; y: Math.max(0, margins.topEdge); width: Math.max(0, margins.leftEdge); height: Math.min(parent.height, margins.bottomEdge - margins.topEdge) }
+        Rectangle { color: "black"; opacity: WebcamGlobal.marginsOpacity; x: margins.rightEdge; y: Math.max(0, margins.topEdge); width: Math.max(0, parent.width - x); height: Math.min(parent.height, margins.bottomEdge - margins.topEdge) }
     }
 
     Rectangle {

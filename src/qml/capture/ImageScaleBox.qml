@@ -34,10 +34,20 @@ Loader {
         flick.contentY = Math.max(0, (flick.contentHeight - flick.height) / 2)
     }
 
-    onContentLoaded: if (WebcamGlobal.previewImageScaled) centralize()
+    onContentLoaded: {
+        calcPicScale()
+        if (WebcamGlobal.previewImageScaled)
+            centralize()
+    }
     Connections {
         target: WebcamGlobal
         function onPreviewImageScaledChanged() { box.centralize() }
+    }
+    // The fitting scale follows the view's size.
+    Connections {
+        target: flick
+        function onWidthChanged() { box.calcPicScale() }
+        function onHeightChanged() { box.calcPicScale() }
     }
     Timer {
         id: reloadTimer

@@ -1,12 +1,15 @@
 import QtQuick
 import Ek 1.0
 
-// The light box on a second screen: plain white, or the current frame's reference picture.
+// The light box on a second screen: plain white, or the current frame's reference picture with
+// the display's overlays.
 Rectangle {
-    id: lightbox
+    id: appWindow
+    objectName: "lightboxWindow"
     readonly property url refImageUrl: MainWindow.lightboxMode === Ek.LightboxModePicture && FramesModel.hasReference
                                        ? MainWindow.fileUrl(MainWindow.refFullDirPath + FramesModel.currentReference) : ""
     readonly property alias picture: picture
+    readonly property alias alignGrid: alignGrid
 
     function toggleFullscreen() {
         if (SubWindow.isFullscreen)
@@ -15,17 +18,14 @@ Rectangle {
             SubWindow.fullscreen()
     }
     function centralize() {
-        if (picture.status === Image.Loading)
-            return
-        flick.contentX = Math.max(0, (flick.contentWidth - flick.width) / 2)
-        flick.contentY = Math.max(0, (flick.contentHeight - flick.height) / 2)
+        if (!picture.imageLoading)
+            picture.centralize()
     }
     function checkState() {
-        state = MainWindow.lightboxMode === Ek.LightboxModePicture ? "pictureMode" : "colorMode"
-    }
-    function loadImage() {
-        picture.source = ""
-        picture.source = refImageUrl
+        if (MainWindow.lightboxMode === Ek.LightboxModePicture)
+            state = "pictureMode"
+        else if (MainWindow.lightboxMode === Ek.LightboxModeColor)
+            state = "colorMode"
     }
 
     width: SubWindow.windowSize.width
@@ -33,22 +33,33 @@ Rectangle {
     color: "#3B3B3B"
     state: "colorMode"
     states: [
-        State { name: "colorMode"; PropertyChanges { target: white; visible: true } PropertyChanges { target: flick; visible: false } },
-        State { name: "pictureMode"; PropertyChanges { target: white; visible: false } PropertyChanges { target: flick; visible: true } }
+        State {
+            name: "colorMode"
+            PropertyChanges { target: white; visible: true }
+            PropertyChanges { target: flick; visible: false }
+        },
+        State {
+            name: "pictureMode"
+            PropertyChanges { target: white; visible: false }
+            PropertyChanges { target: flick; visible: true }
+        }
     ]
-    Component.onCompleted: checkState()
-    onRefImageUrlChanged: loadImage()
+    Component.onCompleted: {
+        checkState()
+        picture.loadImage()
+    }
+    onRefImageUrlChanged: picture.loadImage()
     onWidthChanged: centralize()
     onHeightChanged: centralize()
     Connections {
         target: MainWindow
-        function onLightboxModeChanged() { lightbox.checkState() }
+        function onLightboxModeChanged() { appWindow.checkState() }
     }
     Connections {
         target: FramesModel
         function onPlayingChanged() {
             if (!FramesModel.playing)
-                lightbox.loadImage()
+                picture.loadImage()
         }
     }
 
@@ -60,51 +71,77 @@ Rectangle {
     }
     Flickable {
         id: flick
+        objectName: "lightboxFlick"
         anchors.fill: parent
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
         interactive: !WebcamGlobal.previewImageScaled
         contentWidth: Math.max(width, picture.width)
         contentHeight: Math.max(height, picture.height)
-        Image {
+        ImageScaleBox {
             id: picture
             objectName: "lightboxPicture"
             anchors.centerIn: parent
-            source: lightbox.refImageUrl
-            asynchronous: true
-            cache: false
-            fillMode: Image.PreserveAspectFit
-            width: WebcamGlobal.previewImageScaled ? Math.min(lightbox.width, implicitWidth) : implicitWidth
-            height: WebcamGlobal.previewImageScaled ? Math.min(lightbox.height, implicitHeight) : implicitHeight
-            onStatusChanged: if (status === Image.Ready) lightbox.centralize()
+            imageSource: appWindow.refImageUrl
+            // Fitted to the window while the preview's "Scale" is on.
+            imageScale: WebcamGlobal.previewImageScaled ? realPicScale : 1
+        }
+        AlignGrid {
+            id: alignGrid
+            z: 2
+            // The crop frame follows the picture as shown.
+            scaleFactor: picture.imageScale
         }
     }
+
     Row {
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 8
+        anchors.topMargin: 4
+        anchors.rightMargin: 4
         spacing: 8
-        Text { text: qsTr("Lightbox window displays"); color: "#cdcdcd"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+        z: 5
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Lightbox window displays")
+            color: "#cdcdcd"
+            font.pixelSize: 11
+        }
         CheckBox {
+            objectName: "referenceMode"
+            anchors.verticalCenter: parent.verticalCenter
             label: qsTr("Reference")
+            checkType: "group"
             checkedEyeColor: activeColor
             checked: MainWindow.lightboxMode === Ek.LightboxModePicture
             onCheckBoxClick: MainWindow.lightboxMode = Ek.LightboxModePicture
         }
         CheckBox {
+            objectName: "colorMode"
+            anchors.verticalCenter: parent.verticalCenter
             label: qsTr("Color")
+            checkType: "group"
             checkedEyeColor: activeColor
             checked: MainWindow.lightboxMode === Ek.LightboxModeColor
             onCheckBoxClick: MainWindow.lightboxMode = Ek.LightboxModeColor
         }
-        Button { width: 32; height: 32; flat: true; icon: "images/point.png"; showText: false; toolTip: qsTr("Centralize"); onButtonClick: lightbox.centralize() }
         Button {
+            width: 32; height: 32
+            flat: true
+            icon: "images/centralize.png"; showText: false
+            toolTip: qsTr("Centralize")
+            onButtonClick: appWindow.centralize()
+        }
+        Button {
+            objectName: "fullscreenButton"
             width: 32; height: 32; showText: false
             toggleType: Ek.ToggleAsTab
             isToggled: SubWindow.isFullscreen
-            icon: "images/fullscreen.png"
+            icon: "images/fullscreen-2.png"
+            toggledIcon: "images/normalscreen-2.png"
             toolTip: qsTr("Fullscreen")
-            onButtonClick: lightbox.toggleFullscreen()
+            onButtonClick: appWindow.toggleFullscreen()
         }
     }
-    ToolTip { id: toolTip; root: lightbox; z: 6000 }
+    ToolTip { id: toolTip; root: appWindow; z: 6000 }
 }

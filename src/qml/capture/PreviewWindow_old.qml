@@ -1,18 +1,23 @@
 import QtQuick
 import Ek 1.0
 
-// The preview window: the current frame's captured and reference pictures, large.
+// The preview window: the current frame's captured and reference pictures, large, with the
+// display's overlays and a tab with the opacity of each picture.
 Rectangle {
-    id: preview
+    id: appWindow
+    objectName: "previewWindow"
     readonly property url capImageUrl: FramesModel.hasCaptured
                                        ? MainWindow.fileUrl(MainWindow.capFullDirPath + FramesModel.currentCaptured) : "images/none.png"
     readonly property url refImageUrl: FramesModel.hasReference
                                        ? MainWindow.fileUrl(MainWindow.refFullDirPath + FramesModel.currentReference) : "images/none.png"
     readonly property alias capBox: capBox
     readonly property alias refBox: refBox
-    readonly property alias tabRow: tabRow
-    property real capOpacity: 100
-    property real refOpacity: 100
+    readonly property alias pictureBox: box
+    readonly property alias alignGrid: alignGrid
+    readonly property alias tabs: tabs
+    readonly property alias capturedTab: capturedTab
+    readonly property alias referenceTab: referenceTab
+    readonly property alias centreButton: centreButton
 
     function ok(val) { return val !== undefined }
     function toggleFullscreen() {
@@ -22,60 +27,44 @@ Rectangle {
             SubWindow.fullscreen()
     }
     function centralize() {
-        if (capBox.status === Image.Loading || refBox.status === Image.Loading)
-            return
-        flick.contentX = Math.max(0, (flick.contentWidth - flick.width) / 2)
-        flick.contentY = Math.max(0, (flick.contentHeight - flick.height) / 2)
-    }
-    function fitScale(box) {
-        if (box.implicitWidth <= 0 || box.implicitHeight <= 0)
-            return 1
-        return Math.min(flick.width / box.implicitWidth, flick.height / box.implicitHeight)
-    }
-    // Waits while playback runs; otherwise the picture reloads shortly after.
-    function loadImage(box) {
-        if (FramesModel.playing)
-            return
-        box.pending = true
-        reloadTimer.restart()
+        if (!capBox.imageLoading)
+            capBox.centralize()
+        if (!refBox.imageLoading)
+            refBox.centralize()
     }
 
     width: SubWindow.windowSize.width
     height: SubWindow.windowSize.height
     color: "#3B3B3B"
-    onCapImageUrlChanged: loadImage(capBox)
-    onRefImageUrlChanged: loadImage(refBox)
+    Component.onCompleted: {
+        keyHandler.forceActiveFocus()
+        capBox.loadImage()
+        refBox.loadImage()
+    }
+    onCapImageUrlChanged: capBox.loadImage()
+    onRefImageUrlChanged: refBox.loadImage()
     onWidthChanged: centralize()
     onHeightChanged: centralize()
     Connections {
         target: FramesModel
         function onPlayingChanged() {
             if (!FramesModel.playing) {
-                preview.loadImage(capBox)
-                preview.loadImage(refBox)
-            }
-        }
-    }
-    Timer {
-        id: reloadTimer
-        interval: 300
-        onTriggered: {
-            if (capBox.pending) {
-                capBox.pending = false
-                capBox.source = ""
-                capBox.source = Qt.binding(function() { return FramesModel.playing ? "" : preview.capImageUrl })
-            }
-            if (refBox.pending) {
-                refBox.pending = false
-                refBox.source = ""
-                refBox.source = Qt.binding(function() { return FramesModel.playing ? "" : preview.refImageUrl })
+                capBox.loadImage()
+                refBox.loadImage()
             }
         }
     }
 
-    // ---- top line
     Rectangle {
         id: topLine
+        // Shape of the picture tabs hanging from this line.
+        property int btnHeight: 46
+        property int btnMarginBottom: 12
+        property int shadowH: 12
+        property color dark: "#00111111"
+        property color light: "#BB111111"
+
+        z: 3
         width: parent.width
         height: 39
         gradient: Gradient {
@@ -92,46 +81,66 @@ Rectangle {
             }
         }
         Row {
-            id: tabRow
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
+            id: tabs
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.top: parent.top
+            spacing: 2
             state: "capturePreviewIsOn"
-            states: [
-                State { name: "capturePreviewIsOn"; PropertyChanges { target: capBox; z: 2 } PropertyChanges { target: refBox; z: 1 } },
-                State { name: "referencePreviewIsOn"; PropertyChanges { target: capBox; z: 1 } PropertyChanges { target: refBox; z: 2 } }
-            ]
-            Button {
+
+            TabSliderButton {
+                id: capturedTab
                 objectName: "capturedTab"
-                text: qsTr("Captured"); height: 26
-                toggleType: Ek.ToggleAsTab
-                isToggled: tabRow.state === "capturePreviewIsOn"
-                onButtonClick: tabRow.state = "capturePreviewIsOn"
+                label: qsTr("Captured")
+                targetState: "capturePreviewIsOn"
+                targ: capBox
             }
-            Slider { width: 70; minimum: 0; maximum: 100; value: preview.capOpacity; onChangedManually: preview.capOpacity = value; anchors.verticalCenter: parent.verticalCenter }
-            Button {
+            TabSliderButton {
+                id: referenceTab
                 objectName: "referenceTab"
-                text: qsTr("Reference"); height: 26
-                toggleType: Ek.ToggleAsTab
-                isToggled: tabRow.state === "referencePreviewIsOn"
-                onButtonClick: tabRow.state = "referencePreviewIsOn"
+                label: qsTr("Reference")
+                targetState: "referencePreviewIsOn"
+                targ: refBox
             }
-            Slider { width: 70; minimum: 0; maximum: 100; value: preview.refOpacity; onChangedManually: preview.refOpacity = value; anchors.verticalCenter: parent.verticalCenter }
+
+            states: [
+                State {
+                    name: "capturePreviewIsOn"
+                    PropertyChanges { target: capturedTab; isToggled: true }
+                    PropertyChanges { target: capBox; z: 2 }
+                    PropertyChanges { target: refBox; z: 1 }
+                },
+                State {
+                    name: "referencePreviewIsOn"
+                    PropertyChanges { target: referenceTab; isToggled: true }
+                    PropertyChanges { target: capBox; z: 1 }
+                    PropertyChanges { target: refBox; z: 2 }
+                }
+            ]
+        }
+        Row {
+            anchors.left: tabs.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
             CheckBox {
+                objectName: "scaleCheckBox"
+                anchors.verticalCenter: parent.verticalCenter
                 label: qsTr("Scale")
                 checked: WebcamGlobal.previewImageScaled
                 onCheckBoxClick: WebcamGlobal.previewImageScaled = !WebcamGlobal.previewImageScaled
-                anchors.verticalCenter: parent.verticalCenter
             }
             Button {
+                id: centreButton
                 width: 34; height: 26
-                icon: "images/point.png"; showText: false
+                icon: "images/centralize.png"; showText: false
                 toolTip: qsTr("Center image")
                 enabled: !WebcamGlobal.previewImageScaled
-                onButtonClick: preview.centralize()
+                onButtonClick: appWindow.centralize()
             }
         }
         Button {
+            objectName: "fullscreenButton"
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
@@ -139,62 +148,79 @@ Rectangle {
             toggleType: Ek.ToggleAsTab
             isToggled: SubWindow.isFullscreen
             icon: "images/fullscreen.png"
+            toggledIcon: "images/normalscreen.png"
             toolTip: qsTr("Fullscreen") + " [F11]"
-            onButtonClick: preview.toggleFullscreen()
+            onButtonClick: appWindow.toggleFullscreen()
         }
     }
 
-    // ---- pictures
     Flickable {
         id: flick
-        y: topLine.height + 5
+        objectName: "previewFlick"
+        anchors.top: topLine.bottom
+        anchors.topMargin: 5
+        anchors.bottom: screenControls.top
+        anchors.bottomMargin: 6
         width: parent.width
-        height: parent.height - y - 6
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: !WebcamGlobal.previewImageScaled
-        contentWidth: Math.max(width, capBox.implicitWidth, refBox.implicitWidth)
-        contentHeight: Math.max(height, capBox.implicitHeight, refBox.implicitHeight)
+        contentWidth: Math.max(width, capBox.imageRealWidth, refBox.imageRealWidth)
+        contentHeight: Math.max(height, capBox.imageRealHeight, refBox.imageRealHeight)
+
         Item {
             id: box
-            width: Math.max(capBox.implicitWidth, refBox.implicitWidth)
-            height: Math.max(capBox.implicitHeight, refBox.implicitHeight)
             anchors.centerIn: parent
-            scale: WebcamGlobal.previewImageScaled ? Math.min(preview.fitScale(capBox), preview.fitScale(refBox)) : 1
-            Image {
+            width: Math.max(capBox.width, refBox.width)
+            height: Math.max(capBox.height, refBox.height)
+            scale: WebcamGlobal.previewImageScaled ? Math.min(capBox.picScale, refBox.picScale) : 1
+            ImageScaleBox {
                 id: capBox
                 objectName: "capturedPicture"
-                property bool pending: false
                 anchors.centerIn: parent
                 z: 1
-                asynchronous: true
-                cache: false
-                source: FramesModel.playing ? "" : preview.capImageUrl
-                opacity: preview.capOpacity / 100
-                mirror: FramesModel.currentMirrored
-                onStatusChanged: if (status === Image.Ready) preview.centralize()
+                imageSource: FramesModel.playing ? "" : appWindow.capImageUrl
+                opacity: capturedTab.value / 100
             }
-            Image {
+            ImageScaleBox {
                 id: refBox
                 objectName: "referencePicture"
-                property bool pending: false
                 anchors.centerIn: parent
                 z: 0
-                asynchronous: true
-                cache: false
-                source: FramesModel.playing ? "" : preview.refImageUrl
-                opacity: preview.refOpacity / 100
-                onStatusChanged: if (status === Image.Ready) preview.centralize()
+                imageSource: FramesModel.playing ? "" : appWindow.refImageUrl
+                opacity: referenceTab.value / 100
             }
+        }
+        AlignGrid {
+            id: alignGrid
+            z: 2
+            scaleFactor: box.scale
         }
         MouseArea {
             anchors.fill: parent
+            z: 3
             acceptedButtons: Qt.NoButton
             cursorShape: flick.moving && !WebcamGlobal.previewImageScaled ? Qt.ClosedHandCursor : Qt.OpenHandCursor
         }
     }
+    AreaViewBox {
+        anchors.top: flick.top
+        anchors.right: flick.right
+        anchors.margins: 8
+        z: 4
+        flipable: flick
+        targetWidth: flick.contentWidth
+        targetHeight: flick.contentHeight
+    }
 
-    Calculator { id: calculator }
-    ToolTip { id: toolTip; root: preview; z: 6000 }
+    ScreenControls {
+        id: screenControls
+        anchors.bottom: parent.bottom
+        width: parent.width
+        fullControlsSet: false
+    }
+
+    Calculator { id: calc }
+    ToolTip { id: toolTip; root: appWindow; z: 6000 }
     KeyShortcuts { id: keyHandler; focus: true }
 }

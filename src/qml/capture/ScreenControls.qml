@@ -89,7 +89,7 @@ Rectangle {
         }
         ButtonDropPanel {
             anchors.verticalCenter: parent.verticalCenter
-            visible: !bar.onVideoTab && !bar.maximized
+            visible: sizeControl.visible && !bar.maximized
             enabled: WebcamGlobal.marginsOn
             showIcon: false
             text: Math.round(WebcamGlobal.marginsOpacity * 100) + "%"

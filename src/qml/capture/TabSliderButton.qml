@@ -17,10 +17,11 @@ SliderButton {
     marginBottom: topLine.btnMarginBottom
     onSliderButtonClick: tabs.state = targetState
 
+    // Untoggled tabs lie behind the line: shaded along their bottom like the line itself.
     Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         height: topLine.shadowH
         visible: !tabButton.isToggled
         gradient: Gradient {
