@@ -89,6 +89,7 @@ private slots:
     void overlays_data();
     void overlays();
     void lightboxModes();
+    void videoFolderList();
 
 private:
     void openWindows();
@@ -552,6 +553,127 @@ void TstRenderPane::lightboxModes()
 
     m_window->setLightboxMode(Ek::LightboxModeColor);
     QTRY_COMPARE(root->property("state").toString(), QString("colorMode"));
+}
+
+// The video pane lists the project's video folder: containers only, no "-uncompressed"
+// copies, in the reverse of the folder's order; the newest render is marked, its entries play
+// and pause, and are deleted after a second click.
+void TstRenderPane::videoFolderList()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    const QString dir = m_window->videoDirPath();
+    QVERIFY(dir.endsWith("/"));
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        QVERIFY(QFile::remove(dir + name));
+    auto write = [&dir](const QString &name) {
+        QFile f(dir + name);
+        return f.open(QIODevice::WriteOnly) && f.write("not a video") == 11;
+    };
+    for (const char *name : {"take1.avi", "take1-uncompressed.avi", "take2.mp4", "scene.v2-uncompressed.avi",
+                             "notes.txt", "cover.png"})
+        QVERIFY(write(QString::fromLatin1(name)));
+    QVERIFY(QDir().mkpath(dir + "clips.avi"));
+
+    QObject *pane = child("videoPane");
+    QVERIFY(pane);
+    QObject *files = pane->property("files").value<QObject *>();
+    QVERIFY(files);
+    auto *model = qobject_cast<QAbstractItemModel *>(files);
+    QVERIFY(model);
+    auto entry = [model](int row, const char *role) {
+        return model->data(model->index(row, 0), model->roleNames().key(role, -1));
+    };
+    auto names = [&] {
+        QStringList list;
+        for (int i = 0; i < model->rowCount(); ++i)
+            list << entry(i, "name").toString();
+        return list;
+    };
+    QObject *view = child("videoFiles")->property("listView").value<QObject *>();
+    QVERIFY(view);
+    auto row = [&](const QString &name) {
+        // Model changes reach the view's rows at its next layout.
+        QMetaObject::invokeMethod(view, "forceLayout");
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, names().indexOf(name)));
+        return item;
+    };
+
+    g->setMainTabsState(QStringLiteral("playbackUIisOn"));
+    QTRY_COMPARE(model->rowCount(), 3);
+    QStringList expected;
+    for (const QVariant &facts : m_window->listDir(dir))
+        expected.prepend(facts.toMap().value("name").toString());
+    QCOMPARE(names(), expected);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()),
+             QSet<QString>({"take1.avi", "take2.mp4", "scene.v2-uncompressed.avi"}));
+    const int take1 = names().indexOf("take1.avi");
+    QCOMPARE(entry(take1, "path").toString(), dir + "take1.avi");
+    QCOMPARE(entry(take1, "size").toLongLong(), 11);
+    QCOMPARE(entry(take1, "icon").toString(), QString("images/hlopushka_16x16.png"));
+    QTRY_VERIFY(row("take2.mp4"));
+    QVERIFY(row("take2.mp4")->property("visible").toBool());
+
+    // A render from the render pane refreshes the list and marks its file.
+    g->setMainTabsState(QStringLiteral("timingUIisOn"));
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
+    QVERIFY(QMetaObject::invokeMethod(child("encodeButton"), "buttonClick"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    const QString rendered = g->lastRenderedPath();
+    QCOMPARE(QFileInfo(rendered).absoluteFilePath(), dir + "videotest.avi");
+    QTRY_COMPARE(model->rowCount(), 4);
+    g->setMainTabsState(QStringLiteral("playbackUIisOn"));
+    QTRY_VERIFY(row("videotest.avi"));
+    QObject *renderedRow = row("videotest.avi");
+    QVERIFY(renderedRow->property("isSpecial").toBool());
+    QVERIFY(!row("take1.avi")->property("isSpecial").toBool());
+
+    // A click plays the entry; a second click pauses it.
+    QTRY_VERIFY_WITH_TIMEOUT(child("mediaPlayer"), 30000);
+    QVERIFY(QMetaObject::invokeMethod(renderedRow, "itemClick"));
+    QCOMPARE(g->playerSource(), rendered);
+    QVERIFY(g->playerPlaying());
+    QVERIFY(renderedRow->property("isCurrent").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(child("mediaPlayer")->property("position").toLongLong() > 0, 60000);
+    QVERIFY(QMetaObject::invokeMethod(renderedRow, "itemClick"));
+    QVERIFY(g->playerPaused());
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/video-pane.png")));
+    g->videoPlayerStop();
+
+    // Delete: the first click arms, the second deletes and rebuilds the list.
+    QObject *deleteButton = row("take2.mp4")->findChild<QObject *>("deleteButton");
+    QVERIFY(deleteButton);
+    QVERIFY(QMetaObject::invokeMethod(deleteButton, "buttonClick"));
+    QVERIFY(QFile::exists(dir + "take2.mp4"));
+    QVERIFY(QMetaObject::invokeMethod(deleteButton, "buttonClick"));
+    QVERIFY(!QFile::exists(dir + "take2.mp4"));
+    QTRY_COMPARE(model->rowCount(), 3);
+    QVERIFY(!names().contains("take2.mp4"));
+
+    // An entry whose file has gone is dropped when clicked.
+    QVERIFY(QFile::remove(dir + "take1.avi"));
+    QVERIFY(QMetaObject::invokeMethod(row("take1.avi"), "itemClick"));
+    QTRY_COMPARE(model->rowCount(), 2);
+    QCOMPARE(g->playerSource(), QString());
+
+    // A project loaded while the video tab shows lists its folder afresh.
+    QVERIFY(write("later.webm"));
+    QVERIFY(m_window->saveProjectXmlFile(Ek::SaveProject));
+    m_window->projectFileOpen(m_window->projPath());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->projectLoaded() && m_window->currentThreadOperation() == Ek::oNoOperation, 20000);
+    g = m_window->webcamGlobal();
+    QCOMPARE(g->currentActiveTab(), int(Ek::VideoTab));
+    QTRY_VERIFY(names().contains("later.webm"));
+
+    // An emptied folder shows the notice after a reload.
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        QVERIFY(QFile::remove(dir + name));
+    QVERIFY(QMetaObject::invokeMethod(child("reloadFilesButton"), "buttonClick"));
+    QTRY_COMPARE(model->rowCount(), 0);
+    QObject *notice = child("videoFiles")->findChild<QObject *>("emptyListMessage");
+    QVERIFY(notice);
+    QCOMPARE(notice->property("text").toString(), QString("No video files"));
+    QTRY_VERIFY(notice->parent()->property("visible").toBool());
 }
 
 QTEST_MAIN(TstRenderPane)

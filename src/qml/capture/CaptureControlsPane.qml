@@ -22,6 +22,19 @@ Rectangle {
     function setPrefix(text) {
         WebcamGlobal.frameNameMask = MainWindow.cleanStr(text, true)
     }
+    // Shows the time-lapse tab and starts or stops its timer; a start that the tool refuses
+    // (no camera, no project, onion skin, reduced edition) is reported as unavailable.
+    function toggleZeitRaffer() {
+        var page = captureModes.pageList.indexOf(zeitRaffeTab)
+        if (page >= 0)
+            captureModes.showTab(page)
+        if (zeitRaffe.running)
+            zeitRaffe.running = false
+        else if (page >= 0 && zeitRaffe.enabled && WebcamGlobal.connected)
+            zeitRaffe.startStop()
+        else
+            WebcamGlobal.accessToUnavailFeature(Ek.ZeitRafferEnable)
+    }
 
     color: "#333333"
     onDeviceObjectChanged: loadControls()
@@ -194,6 +207,7 @@ Rectangle {
                 }
             }
             Tab {
+                id: zeitRaffeTab
                 enabled: !MainWindow.isLisk
                 icon: "images/zeitraffer.png"
                 toolTip: qsTr("Time-lapse")

@@ -63,7 +63,7 @@ Item {
     height: 82
     Component.onCompleted: {
         makeList()
-        countInput.value = Number(MainWindow.getSetting("zeitRafferFreq", 1))
+        countInput.value = Number(MainWindow.getSetting("zeitRafferFreq", 7))
         var type = Number(MainWindow.getSetting("zeitRafferType", 0))
         unitList.setCurrentIndex(type >= 0 && type < unitsModel.count ? type : 0)
         valueSet()

@@ -13,6 +13,8 @@ Item {
     property bool isCurrent: false
     property bool disabled: false
     property bool armed: false
+    // The icon is loaded at most this large.
+    property size iconSize: Qt.size(88, 66)
     readonly property bool pathOk: appWindow.ok(model.path)
     readonly property bool clickable: highlightable && pathOk && !(isCurrent && currentIsInactive) && !disabled
 
@@ -73,8 +75,7 @@ Item {
         y: 8
         cache: entry.cacheIcon
         source: model.icon !== undefined ? model.icon : ""
-        sourceSize.width: 88
-        sourceSize.height: 66
+        sourceSize: entry.iconSize
         fillMode: Image.PreserveAspectFit
     }
     Column {

@@ -24,14 +24,12 @@ Item {
             WebcamGlobal.accessToUnavailFeature(Ek.CameraCapture)
         }
     }
-    // The time-lapse timer of the capture pane, when the pane offers it.
+    // The time-lapse of the main window's capture pane.
     function toggleZeitRaffer() {
-        if (typeof captureModes !== "undefined" && captureModes && typeof captureModes.showZeitRaffer === "function")
-            captureModes.showZeitRaffer()
-        if (typeof zeitRaffe !== "undefined" && zeitRaffe && typeof zeitRaffe.toggle === "function")
-            zeitRaffe.toggle()
+        if (shell && shell.capturePane)
+            shell.capturePane.toggleZeitRaffer()
         else
-            console.debug("KeyShortcuts: the time-lapse timer is not available")
+            console.debug("KeyShortcuts: no capture pane in this window")
     }
     function dialogKey(event) {
         switch (event.key) {

@@ -12,6 +12,7 @@ TestCase {
     SignalSpy { id: spy }
     SignalSpy { id: captureSpy; target: WebcamGlobal; signalName: "doCaptureFrame" }
     SignalSpy { id: unavailSpy; target: WebcamGlobal; signalName: "accessToUnavailFeature" }
+    readonly property var zeit: mainRoot.capturePane.zeitRaffe
 
     function idle() {
         tryCompare(FramesModel, "threading", false)
@@ -32,6 +33,11 @@ TestCase {
     }
     function initTestCase() {
         fixture.showWindow(1280, 800)
+        // A real project, so that a capture has folders to go to.
+        MainWindow.allowQuietExit = true
+        fixture.answerFile(fixture.makeDir() + "/keys.orvx")
+        mainRoot.createNewProject()
+        tryCompare(MainWindow, "projName", "keys")
         fixture.setProjectLoaded(true)
         fixture.setModelLoaded(true)
     }
@@ -42,6 +48,9 @@ TestCase {
         tryCompare(WebcamGlobal, "connected", false, 15000)
     }
     function init() {
+        zeit.running = false
+        FramesModel.flipFlop = Ek.NoFlipFlop
+        WebcamGlobal.stackMode = Ek.NoStack
         disconnectCamera()
         WebcamGlobal.mainTabsState = "captureUIisOn"
         setFrames(5)
@@ -55,7 +64,11 @@ TestCase {
     }
     function cleanupTestCase() {
         disconnectCamera()
+        zeit.running = false
+        FramesModel.flipFlop = Ek.NoFlipFlop
         idle()
+        // The suites after this one start from the first frame.
+        FramesModel.currentIndex = 0
         FramesModel.clear()
         fixture.setProjectLoaded(false)
     }
@@ -106,6 +119,71 @@ TestCase {
         compare(captureSpy.count, 0)
         compare(unavailSpy.count, 1)
         compare(unavailSpy.signalArguments[0][0], Ek.CameraCapture)
+    }
+
+    // Ctrl+Return or Ctrl+Enter shows the time-lapse tab and starts its timer, which captures at
+    // once; pressed again it stops. A tool that cannot run reports it instead.
+    function test_zeitRafferKey_data() {
+        return [
+            { tag: "Ctrl+Return, camera connected", key: Qt.Key_Return, camera: true, stack: Ek.NoStack, flipFlop: false, starts: true },
+            { tag: "Ctrl+Enter, camera connected", key: Qt.Key_Enter, camera: true, stack: Ek.NoStack, flipFlop: false, starts: true },
+            { tag: "Ctrl+Return, no camera", key: Qt.Key_Return, camera: false, stack: Ek.NoStack, flipFlop: false, starts: false },
+            { tag: "Ctrl+Return, onion skin on", key: Qt.Key_Return, camera: true, stack: Ek.StackPast, flipFlop: false, starts: false },
+            { tag: "Ctrl+Return, flip-flop runs", key: Qt.Key_Return, camera: true, stack: Ek.NoStack, flipFlop: true, starts: false }
+        ]
+    }
+    function test_zeitRafferKey(data) {
+        var modes = mainRoot.capturePane.captureModes
+        modes.showTab(0)
+        zeit.chooseUnit(2)
+        zeit.countInput.value = 1
+        if (data.camera) {
+            WebcamGlobal.capturingDeviceConnect()
+            tryCompare(WebcamGlobal, "connected", true, 15000)
+            tryCompare(WebcamGlobal, "ready", true, 10000)
+        }
+        WebcamGlobal.stackMode = data.stack
+        if (data.flipFlop) {
+            // Flip-flop needs a current frame with a picture.
+            FramesModel.appendFrame({ capFull: "a.jpg", capTumb: "a_t.jpg" }, false, -1)
+            idle()
+            FramesModel.currentIndex = FramesModel.framesCount - 1
+            FramesModel.flipFlop = Ek.FadeFlipFlop
+        }
+        compare(FramesModel.flipFlopRunning, data.flipFlop)
+        mainRoot.messagesModel.clear()
+        focusHandler()
+        unavailSpy.clear()
+        captureSpy.clear()
+
+        fixture.key(data.key, Qt.ControlModifier)
+        compare(zeit.running, data.starts)
+        if (data.flipFlop) {
+            compare(modes.currentTab, 0)
+            compare(unavailSpy.count, 0)
+            compare(mainRoot.messagesModel.get(0).type, Ek.Warning)
+            compare(mainRoot.messagesModel.get(0).comment,
+                    "Time-lapse photography: Cannot enable Time-lapse photography tool. Flip-Flop is running")
+            compare(captureSpy.count, 0)
+            return
+        }
+        compare(modes.currentTab, 2)
+        if (!data.starts) {
+            compare(unavailSpy.count, 1)
+            compare(unavailSpy.signalArguments[0][0], Ek.ZeitRafferEnable)
+            compare(captureSpy.count, 0)
+            return
+        }
+        // The first capture comes at once and appends a frame; the key does not capture itself.
+        tryCompare(captureSpy, "count", 1)
+        tryCompare(FramesModel, "framesCount", 6, 30000)
+        tryCompare(WebcamGlobal, "capturingInprogress", -1, 30000)
+        compare(unavailSpy.count, 0)
+        fixture.key(data.key, Qt.ControlModifier)
+        verify(!zeit.running)
+        verify(!zeit.timerRunning)
+        compare(mainRoot.messagesModel.get(0).comment, "Time-lapse photography: Time-lapse photography tool stopped")
+        compare(captureSpy.count, 1)
     }
 
     function test_deleteArmingWithReturn() {

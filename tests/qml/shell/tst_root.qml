@@ -75,10 +75,11 @@ TestCase {
     function bareName(path) {
         var capDir = ("capFullDirPath" in MainWindow) ? MainWindow.capFullDirPath : ""
         var tmbDir = ("capTumbDirPath" in MainWindow) ? MainWindow.capTumbDirPath : ""
-        if (path.indexOf(capDir) === 0 && path.length > capDir.length && capDir !== "")
-            return path.substring(capDir.length)
+        // The thumbnail folder lies inside the picture folder: look for it first.
         if (path.indexOf(tmbDir) === 0 && tmbDir !== "")
             return path.substring(tmbDir.length)
+        if (path.indexOf(capDir) === 0 && path.length > capDir.length && capDir !== "")
+            return path.substring(capDir.length)
         return path
     }
 
