@@ -614,7 +614,9 @@ void TstRenderPane::videoFolderList()
     QTRY_VERIFY(row("take2.mp4"));
     QVERIFY(row("take2.mp4")->property("visible").toBool());
 
-    // A render from the render pane refreshes the list and marks its file.
+    // A render from the render pane refreshes the list and marks its file; the window tests
+    // left frame 6 without its picture, which would refuse the render.
+    m_window->framesModel()->modifyFrame({{"capFull", "f6.png"}, {"capTumb", "t6.png"}}, 6, false);
     g->setMainTabsState(QStringLiteral("timingUIisOn"));
     QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
     QVERIFY(QMetaObject::invokeMethod(child("encodeButton"), "buttonClick"));
