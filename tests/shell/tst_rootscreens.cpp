@@ -270,7 +270,7 @@ void TstRootScreens::layoutStates()
                                          && !view->property("loading").toBool()
                                          && view->property("loadProgress").toInt() == 100,
                                  15000);
-        // The web view paints no pixels with the software scene graph; its page shows in its title.
+        // The page's language, beside the picture, shows in its title.
         const QString title = view->property("title").toString();
         QVERIFY2(title.endsWith(sheetTitle), qPrintable(title));
     }
