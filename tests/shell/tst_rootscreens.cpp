@@ -156,7 +156,6 @@ void TstRootScreens::start(const QString &locale)
 
     g->capturingDeviceConnect();
     QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
-    m_window->framesModel()->setCurrentIndex(4);
 }
 
 // A render can leave the loading dialog open with its "View rendered video" button: closed with
