@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Ctrl + Left click</source>
-        <translation>Ctrl + щелчок левой кнопкой</translation>
+        <translation>Ctrl + щелчок</translation>
     </message>
     <message>
         <source>Select group</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Shift + Left click</source>
-        <translation>Shift + щелчок левой кнопкой</translation>
+        <translation>Shift + щелчок</translation>
     </message>
     <message>
         <source>or</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>Middle mouse button + drag</source>
-        <translation>перетаскивание средней кнопкой мыши</translation>
+        <translation>перетаскивание средней кнопкой</translation>
     </message>
     <message>
         <source>Move frame</source>

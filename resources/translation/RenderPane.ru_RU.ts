@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>Sequence</source>
-        <translation>Последовательность</translation>
+        <translation>Секвенция</translation>
     </message>
     <message>
         <source>Export captured frames to a sequence</source>

@@ -1,6 +1,7 @@
 // The render pane and the video player in the real root: render a project to each format,
 // play the containers, read the animations back, export a sequence, and the job buttons; the
-// preview and lightbox windows opened from the root.
+// preview and lightbox windows opened from the root; the video folder's list; and pictures
+// imported from the timeline's add panel.
 
 #include "frames/framesmodel.h"
 #include "scripteddialogs.h"
@@ -90,6 +91,8 @@ private slots:
     void overlays();
     void lightboxModes();
     void videoFolderList();
+    void importFromAddPanel_data();
+    void importFromAddPanel();
 
 private:
     void openWindows();
@@ -103,10 +106,37 @@ private:
         QVERIFY(QMetaObject::invokeMethod(item, function));
     }
 
+    // A left click in the middle of a visible, enabled item, through the window, once no dialog
+    // (such as the loading dialog of the last job, fading out) lies over it.
+    void click(QQuickItem *item)
+    {
+        QTRY_VERIFY(!child("dialog")->property("visible").toBool());
+        QVERIFY(item && item->isVisible() && item->isEnabled());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(const char *name) { click(qobject_cast<QQuickItem *>(child(name))); }
+    // The loading dialog that a render or an export leaves open, closed with its Close button.
+    void closeLoadDialog()
+    {
+        if (m_window->qmlDialogUrl() != QLatin1String("LoadDialog.qml"))
+            return;
+        QObject *host = child("dialog");
+        QObject *loader = host->property("loader").value<QObject *>();
+        QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+        auto *close = qobject_cast<QQuickItem *>(
+                loader->property("item").value<QObject *>()->property("closeButton").value<QObject *>());
+        QVERIFY(close && close->isVisible());
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QTRY_VERIFY(!host->property("visible").toBool());
+    }
+
     QTemporaryDir m_dir;
     MainWindow *m_window = nullptr;
     QPointer<SubWindow> m_preview;
     QPointer<SubWindow> m_lightbox;
+    ScriptedDialogs *m_dialogs = nullptr;
 };
 
 void TstRenderPane::initTestCase()
@@ -115,7 +145,8 @@ void TstRenderPane::initTestCase()
     QDir().mkpath(QStringLiteral(KELVORA_ARTIFACTS));
     Startup::registerQmlTypes();
     m_window = new MainWindow(nullptr, {QStringLiteral("kelvora")});
-    m_window->setDialogs(std::make_unique<ScriptedDialogs>());
+    m_dialogs = new ScriptedDialogs;
+    m_window->setDialogs(std::unique_ptr<Dialogs>(m_dialogs));
     m_window->resize(1280, 800);
     m_window->show();
     m_window->projectFileOpen(makeProject(m_dir.path(), "film", 25));
@@ -676,6 +707,90 @@ void TstRenderPane::videoFolderList()
     QVERIFY(notice);
     QCOMPARE(notice->property("text").toString(), QString("No video files"));
     QTRY_VERIFY(notice->parent()->property("visible").toBool());
+}
+
+void TstRenderPane::importFromAddPanel_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("sequence");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("captured frames") << "addCapturedFrames" << false << false << "cf";
+    QTest::newRow("captured sequence") << "addCapturedSequence" << true << false << "cs";
+    QTest::newRow("reference frames") << "addReferenceFrames" << false << true << "rf";
+    QTest::newRow("reference sequence") << "addReferenceSequence" << true << true << "rs";
+}
+
+// A folder of three numbered pictures and one that is not of the sequence, imported from the
+// last frame on: its picture is replaced, two frames are appended, in the numbers' order.
+void TstRenderPane::importFromAddPanel()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, sequence);
+    QFETCH(bool, reference);
+    QFETCH(QString, prefix);
+    const QString folder = m_dir.path() + "/import-" + prefix;
+    const QList<int> numbers = {1, 2, 10};
+    QStringList pictures;
+    for (int n : numbers) {
+        pictures << QStringLiteral("%1/%2_%3.png").arg(folder, prefix).arg(n);
+        writePicture(pictures.last(), n * 5, QSize(160, 120));
+    }
+    writePicture(folder + "/cover.png", 0, QSize(160, 120));
+    if (sequence)
+        m_dialogs->fileListAnswers.enqueue({pictures.at(1)});
+    else
+        m_dialogs->fileListAnswers.enqueue(pictures);
+
+    closeLoadDialog();
+    FramesModel *model = m_window->framesModel();
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setMainTabsState(QStringLiteral("captureUIisOn"));
+    const int before = model->framesCount();
+    model->setCurrentIndex(before - 1);
+    const QVariantMap last = model->get(before - 1);
+    // The model's own background work ends with a dismissal that would close the panel.
+    QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    click("addPanel");
+    QTRY_VERIFY(child("addPanel")->property("panelOpen").toBool());
+    click(button.toLatin1().constData());
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::GenThumbnails));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    QCOMPARE(model->framesCount(), before + 2);
+
+    const QString full = reference ? "refFull" : "capFull";
+    const QString thumb = reference ? "refTumb" : "capTumb";
+    const QString fullDir = reference ? m_window->refFullDirPath() : m_window->capFullDirPath();
+    const QString thumbDir = reference ? m_window->refTumbDirPath() : m_window->capTumbDirPath();
+    for (int k = 0; k < numbers.size(); ++k) {
+        const QVariantMap frame = model->get(before - 1 + k);
+        const QString stem = QStringLiteral("%1_%2").arg(prefix).arg(numbers.at(k));
+        QVERIFY2(frame.value(full).toString().startsWith(stem + "_norm_"), qPrintable(frame.value(full).toString()));
+        QVERIFY2(frame.value(thumb).toString().startsWith(stem + "_mini_"), qPrintable(frame.value(thumb).toString()));
+        const QImage picture(fullDir + frame.value(full).toString());
+        QCOMPARE(picture.size(), QSize(160, 120));
+        QCOMPARE(picture.pixelColor(80, 60), QImage(pictures.at(k)).pixelColor(80, 60));
+        QCOMPARE(QImage(thumbDir + frame.value(thumb).toString()).size(), QSize(88, 66));
+        // The other kind of picture is left as it was; the appended frames have none.
+        const QString other = reference ? "capFull" : "refFull";
+        QCOMPARE(frame.value(other).toString(), k == 0 ? last.value(other).toString() : QString());
+    }
+    // The timeline's cards show the new thumbnails once the job's dialog has gone.
+    QTRY_VERIFY(!child("dialog")->property("visible").toBool());
+    QObject *list = child("timelineBox")->property("list").value<QObject *>();
+    QVERIFY(list);
+    for (int k = 0; k < numbers.size(); ++k) {
+        QQuickItem *card = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, before - 1 + k)));
+        QVERIFY(card);
+        QObject *image = card->findChild<QObject *>(reference ? "refThumb" : "capThumb");
+        QVERIFY(image);
+        QCOMPARE(QFileInfo(image->property("source").toUrl().toLocalFile()).fileName(),
+                 model->get(before - 1 + k).value(thumb).toString());
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    }
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/import-%1.png").arg(prefix)));
 }
 
 QTEST_MAIN(TstRenderPane)

@@ -170,6 +170,8 @@ Item {
 
     Rectangle {
         id: toolRow
+        // Above the strip, so that the drop panels of the tool row open over the cards.
+        z: 1
         width: parent.width
         height: timeline.compactMode ? 0 : 36
         visible: !timeline.compactMode
@@ -184,6 +186,7 @@ Item {
             spacing: 4
             ButtonDropPanel {
                 id: addPanel
+                objectName: "addPanel"
                 visible: !MainWindow.isLisk
                 text: qsTr("Add")
                 enabled: timeline.allowAdd
@@ -195,11 +198,13 @@ Item {
                         spacing: 4
                         Text { text: qsTr("To Captured"); color: controlsTextColor; font.pixelSize: 11 }
                         Button {
+                            objectName: "addCapturedFrames"
                             text: qsTr("Frames"); width: 100; height: 24
                             toolTip: qsTr("Add one or more frames")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.CapturedImages) }
                         }
                         Button {
+                            objectName: "addCapturedSequence"
                             text: qsTr("Sequence"); width: 100; height: 24
                             toolTip: qsTr("Add frames using single file name as a mask")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.CapturedImages, true) }
@@ -210,11 +215,13 @@ Item {
                         visible: !MainWindow.isLisk
                         Text { text: qsTr("To Reference"); color: controlsTextColor; font.pixelSize: 11 }
                         Button {
+                            objectName: "addReferenceFrames"
                             text: qsTr("Frames"); width: 100; height: 24
                             toolTip: qsTr("Add one or more frames")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.ReferenceImages) }
                         }
                         Button {
+                            objectName: "addReferenceSequence"
                             text: qsTr("Sequence"); width: 100; height: 24
                             toolTip: qsTr("Add frames using single file name as a mask")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.ReferenceImages, true) }

@@ -39,6 +39,7 @@ Item {
 
         Image {
             id: capThumb
+            objectName: "capThumb"
             x: 2
             y: 2
             width: parent.width - 4
@@ -56,6 +57,7 @@ Item {
         }
         Image {
             id: refThumb
+            objectName: "refThumb"
             x: 2
             anchors.top: capThumb.bottom
             anchors.topMargin: visible ? 2 : 0

@@ -184,7 +184,9 @@ Rectangle {
                     Button { text: qsTr("Clear cache"); height: 22; onButtonClick: WebcamGlobal.emptyCache = !WebcamGlobal.emptyCache }
                 }
                 Value { visible: FramesModel.playing; vname: qsTr("Approx. fps"); value: FramesModel.actualFps + " [" + FramesModel.timelineFps + "]" }
-                Row {
+                // Wraps where the translated texts do not fit the pane's width.
+                Flow {
+                    width: parent.width
                     spacing: 4
                     Button { text: qsTr("Loop"); height: 24; toggleType: Ek.ToggleAsButton; isToggled: FramesModel.loop; onButtonClick: FramesModel.loop = !FramesModel.loop }
                     Button {

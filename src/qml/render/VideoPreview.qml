@@ -200,27 +200,35 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6
         spacing: 6
-        Button { text: WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused ? qsTr("Pause") : qsTr("Play"); width: 60; height: 24; onButtonClick: playerBox.togglePlayPause() }
-        Button { text: qsTr("Stop"); width: 60; height: 24; onButtonClick: WebcamGlobal.videoPlayerStop() }
-        ProgressControl {
-            id: positionBar
-            width: Math.max(100, playerBox.width - 480)
-            total: Math.max(1, player.duration)
-            currentLabel: playerBox.hms(player.position)
-            Binding on current { when: !positionBar.currentInteractive; value: player.position }
-            onCurrentChanged: if (currentInteractive) player.pause()
-            onUninteractiveChanged: {
-                if (!uninteractive)
-                    return
-                player.position = current
-                WebcamGlobal.playerRangeStart = rangeStart
-                WebcamGlobal.playerRangeEnd = rangeEnd
-                if (!playerBox.manualPause && WebcamGlobal.playerPlaying)
-                    player.play()
+        Button { id: playButton; text: WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused ? qsTr("Pause") : qsTr("Play"); height: 24; onButtonClick: playerBox.togglePlayPause() }
+        Button { id: stopButton; text: qsTr("Stop"); height: 24; onButtonClick: WebcamGlobal.videoPlayerStop() }
+        // The bar takes the room the buttons leave; its handles and labels reach past its ends.
+        Item {
+            width: positionBar.width + 2 * positionBar.x
+            height: 24
+            ProgressControl {
+                id: positionBar
+                x: 36
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(100, playerBox.width - 16 - 2 * x - 6 * controls.spacing - playButton.width - stopButton.width
+                                - durationText.width - loopButton.width - volumeSlider.width - muteButton.width)
+                total: Math.max(1, player.duration)
+                currentLabel: playerBox.hms(player.position)
+                Binding on current { when: !positionBar.currentInteractive; value: player.position }
+                onCurrentChanged: if (currentInteractive) player.pause()
+                onUninteractiveChanged: {
+                    if (!uninteractive)
+                        return
+                    player.position = current
+                    WebcamGlobal.playerRangeStart = rangeStart
+                    WebcamGlobal.playerRangeEnd = rangeEnd
+                    if (!playerBox.manualPause && WebcamGlobal.playerPlaying)
+                        player.play()
+                }
             }
         }
-        Text { text: playerBox.hms(player.duration); color: "#cdcdcd"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
-        Button { text: qsTr("Loop"); height: 24; toggleType: Ek.ToggleAsButton; isToggled: playerBox.loop; onButtonClick: playerBox.loop = !playerBox.loop }
+        Text { id: durationText; text: playerBox.hms(player.duration); color: "#cdcdcd"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+        Button { id: loopButton; text: qsTr("Loop"); height: 24; toggleType: Ek.ToggleAsButton; isToggled: playerBox.loop; onButtonClick: playerBox.loop = !playerBox.loop }
         Slider { id: volumeSlider; width: 80; minimum: 0; maximum: 100; value: 40 }
         Button { id: muteButton; text: qsTr("Toggle sound"); height: 24; toggleType: Ek.ToggleAsButton; onButtonClick: isToggled = !isToggled }
     }

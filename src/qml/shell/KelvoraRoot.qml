@@ -572,6 +572,7 @@ Rectangle {
                 onButtonClick: WebcamGlobal.mainTabsState = "captureUIisOn"
             }
             Button {
+                objectName: "timingTabButton"
                 text: qsTr("Timing")
                 toolTip: qsTr("Timing. Export video. Export sequence of frames")
                 prefereTooltipSide: Ek.OnBottom
@@ -928,11 +929,12 @@ Rectangle {
                 anchors.fill: parent
             }
         }
+        // Over the display of the capture tab; above the player's own controls in the video tab.
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 26
-            visible: toggleRow.state.indexOf("_maximized") > 0
+            visible: toggleRow.state === "captureUIisOn_maximized"
             text: qsTr("Press 'Enter' key to capture")
             color: controlsTextColor
             font.pixelSize: 11
@@ -940,7 +942,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: playerBox.visible ? 48 : 8
             visible: toggleRow.state.indexOf("_") > 0
             text: qsTr("Return to normal state") + (toggleRow.state.indexOf("_compacted") > 0 ? " [F9]" : " [F6]")
             color: LinkColor
@@ -1028,6 +1030,8 @@ Rectangle {
                     fontSize: 10
                     valueFontSize: 10
                     separatorOn: index < 5
+                    // A hint that does not fit the window's width is left out rather than cut.
+                    opacity: x + width <= statusBar.width - 16 ? 1 : 0
                 }
             }
         }
@@ -1050,6 +1054,7 @@ Rectangle {
     }
     Dialog {
         id: dialog
+        objectName: "dialog"
         z: 5000
     }
     ToolTip {
