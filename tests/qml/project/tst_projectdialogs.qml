@@ -177,7 +177,9 @@ TestCase {
         deviceReloads.clear()
         // The buttons take half the switch each once the dialog has its width.
         tryCompare(deviceSwitch.buttons, "width", deviceSwitch.width)
-        mouseClick(buttonWithText(deviceSwitch, data.text))
+        var choice = buttonWithText(deviceSwitch, data.text)
+        verify(!findChild(choice, "label").truncated, "the name fits its half of the row")
+        mouseClick(choice)
         compare(Number(MainWindow.getSetting("currentCapturingDevice", 0)), data.device)
         compare(MainWindow.qmlDialogUrl, "")
         compare(autosaved.count, 1)
