@@ -11,4 +11,6 @@ void WebSettings::apply(QWebEngineSettings *settings)
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setFontSize(QWebEngineSettings::MinimumFontSize, 8);
+    settings->setFontSize(QWebEngineSettings::MinimumLogicalFontSize, 8);
 }

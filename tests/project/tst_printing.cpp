@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
@@ -123,7 +125,8 @@ void TstPrinting::initTestCase()
     m_picturePage = m_dir.filePath("picture.html");
     QFile pictures(m_picturePage);
     QVERIFY(pictures.open(QIODevice::WriteOnly));
-    pictures.write("<html><body><p>Picture:</p><img src='picture.png' width='200' height='150'></body></html>");
+    pictures.write("<html><body><p>Picture:</p><img src='picture.png' width='200' height='150'>"
+                   "<p><span id='tiny' style='font-size:2px'>tiny</span></p></body></html>");
 }
 
 void TstPrinting::init()
@@ -231,6 +234,14 @@ void TstPrinting::pdfThroughTheSaveDialog()
     // A local page's local picture is printed.
     const QString images = run("pdfimages", {"-list", m_dir.filePath("picture.pdf")});
     QVERIFY2(images.split('\n', Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
+    // Text is never smaller than the minimum font size (page scripts are off; this one runs in the
+    // application's own world).
+    QVariant tinyHeight;
+    window->printView()->page()->runJavaScript(
+        QStringLiteral("document.getElementById('tiny').getBoundingClientRect().height"),
+        QWebEngineScript::ApplicationWorld, [&tinyHeight](const QVariant &value) { tinyHeight = value; });
+    QTRY_VERIFY(tinyHeight.isValid());
+    QVERIFY2(tinyHeight.toDouble() >= 8, qPrintable(tinyHeight.toString()));
 }
 
 void TstPrinting::exposureSheetPdf()

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QJSEngine>
 #include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -33,6 +34,9 @@ private slots:
     void pagesAndAddressTexts();
     void bookmarksFromSettings();
     void bookmarkKeysAndLimit();
+    void linksAndPictures_data();
+    void linksAndPictures();
+    void scrollBarScrollsPage();
     void aboutDialog();
 
 private:
@@ -65,6 +69,57 @@ private:
     {
         QObject *v = view(window);
         return v && !v->property("loading").toBool() && v->property("loadProgress").toInt() == 100;
+    }
+    // Runs a script in the application's own script world (page scripts are off) and waits for
+    // its result.
+    static QVariant runScript(QObject *view, const QString &script)
+    {
+        QJSEngine *engine = qmlEngine(view);
+        QJSValue run = engine->evaluate(QStringLiteral(
+            "(function(view, script) { var box = { done: false };"
+            " view.runJavaScript(script, 1, function(result) { box.value = result; box.done = true });"
+            " return box })"));
+        QJSValue box = run.call({engine->newQObject(view), script});
+        if (!QTest::qWaitFor([&box] { return box.property("done").toBool(); }, 10000))
+            return QStringLiteral("no result");
+        return box.property("value").toVariant();
+    }
+    static QPoint scenePoint(QObject *item, const QPointF &local)
+    {
+        return qobject_cast<QQuickItem *>(item)->mapToScene(local).toPoint();
+    }
+    // The part of a grab the web view covers, inside its frame.
+    static QImage viewArea(MainWindow *window, const QImage &grab)
+    {
+        auto *item = qobject_cast<QQuickItem *>(view(window));
+        if (!item || grab.isNull())
+            return QImage();
+        const QRectF inner(6, 6, item->width() - 12, item->height() - 12);
+        return grab.copy(item->mapRectToScene(inner).toRect());
+    }
+    // The view paints a page a frame or more after its load: grabs the window once the view's
+    // area shows more than its background, differs from `before` and holds still.
+    static QImage grabWithPage(MainWindow *window, const QImage &before = QImage())
+    {
+        QImage image;
+        QImage last;
+        const auto painted = [&] {
+            image = window->grabWindow();
+            const QImage page = viewArea(window, image);
+            if (page.isNull() || page == before)
+                return false;
+            const bool still = page == last;
+            last = page;
+            const int background = qGray(page.pixel(0, 0));
+            for (int y = 0; still && y < page.height(); y += 2) {
+                for (int x = 0; x < page.width(); x += 2) {
+                    if (qAbs(qGray(page.pixel(x, y)) - background) > 40)
+                        return true;
+                }
+            }
+            return false;
+        };
+        return QTest::qWaitFor(painted, 10000) ? image : QImage();
     }
     QString artifact(const QString &name) const
     {
@@ -121,8 +176,7 @@ void TstWebFrame::pagesAndAddressTexts()
     QCOMPARE(frame->property("currUrlToDisplay").toString(), docsText + ": index.html");
     QCOMPARE(global->lastVisitedWebUrl(), home);
     QCOMPARE(frame->property("state").toString(), QString("Docs"));
-    QTRY_VERIFY(!window->grabWindow().isNull());
-    QVERIFY(window->grabWindow().save(artifact("webframe-docs-" + locale + ".png")));
+    QVERIFY(grabWithPage(window.get()).save(artifact("webframe-docs-" + locale + ".png")));
 
     // Another documentation page becomes the last visited one.
     const QString capture = fileUrlPrefix + window->docsDir() + "capture.html";
@@ -132,6 +186,7 @@ void TstWebFrame::pagesAndAddressTexts()
     QTRY_COMPARE(global->lastVisitedWebUrl(), capture);
 
     // The exposure sheet of a new project.
+    const QImage docsPage = viewArea(window.get(), window->grabWindow());
     QTemporaryDir projectDir;
     m_dialogs->fileAnswers << QDir(projectDir.path()).filePath("film.orvx");
     QVERIFY(window->saveProjectXmlFile(Ek::NewProject));
@@ -151,7 +206,8 @@ void TstWebFrame::pagesAndAddressTexts()
     // nor can it be bookmarked.
     QCOMPARE(global->lastVisitedWebUrl(), QString());
     QCOMPARE(frame->property("readyToBookmark").toBool(), false);
-    QVERIFY(window->grabWindow().save(artifact("webframe-expolist-" + locale + ".png")));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()), 15000);
+    QVERIFY(grabWithPage(window.get(), docsPage).save(artifact("webframe-expolist-" + locale + ".png")));
 
     // Leaving the tab drops the view; coming back shows the page shown last, and a pending
     // rebuild of the sheet runs once.
@@ -267,7 +323,91 @@ void TstWebFrame::bookmarkKeysAndLimit()
 
     frame->setProperty("navigationExpanded", true);
     QTRY_COMPARE(frame->findChild<QQuickItem *>("navigation")->width(), 200.0);
-    QVERIFY(window->grabWindow().save(artifact("webframe-bookmarks.png")));
+    QVERIFY(grabWithPage(window.get()).save(artifact("webframe-bookmarks.png")));
+}
+
+void TstWebFrame::linksAndPictures_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Russian") << "ru_RU";
+}
+
+// A click on a link of a documentation page opens the linked page; pictures and styles load.
+void TstWebFrame::linksAndPictures()
+{
+    QFETCH(QString, locale);
+    auto window = newWindow(locale);
+    QVERIFY(window->docsDir().endsWith("/userdocs/" + locale + "/"));
+    window->webcamGlobal()->setCurrentActiveTab(Ek::DocsTab);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()), 15000);
+    QObject *v = view(window.get());
+    QCOMPARE(runScript(v, "var images = Array.from(document.images);"
+                          "images.length > 0 && images.every(function(i) { return i.complete && i.naturalWidth > 0 })"),
+             QVariant(true));
+    // The style sheet beside the pages applies.
+    QCOMPARE(runScript(v, "getComputedStyle(document.body).backgroundColor"), QVariant("rgb(65, 65, 65)"));
+
+    const QVariant rect = runScript(v, "var r = document.querySelector('a[href=\"timeline.html\"]')"
+                                       ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]");
+    const QVariantList centre = rect.toList();
+    QCOMPARE(centre.size(), 2);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      scenePoint(v, QPointF(centre.at(0).toDouble(), centre.at(1).toDouble())));
+    const QString timeline = fileUrlPrefix + window->docsDir() + "timeline.html";
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()) == timeline, 15000);
+    QTRY_COMPARE(window->webcamGlobal()->lastVisitedWebUrl(), timeline);
+}
+
+// The tab's scroll bar follows the page and scrolls it: a click on its track, a drag of its thumb.
+void TstWebFrame::scrollBarScrollsPage()
+{
+    QTemporaryDir dir;
+    const QString page = QDir(dir.path()).filePath("long.html");
+    {
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body style='margin:0'><div style='height:5000px'>top</div>end</body></html>");
+    }
+    auto window = newWindow();
+    window->webcamGlobal()->setCurrentActiveTab(Ek::DocsTab);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()), 15000);
+    QObject *frame = webFrame(window.get());
+    QMetaObject::invokeMethod(frame, "show", Q_ARG(QVariant, QUrl::fromLocalFile(page).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()).endsWith("long.html"), 15000);
+
+    QObject *v = view(window.get());
+    auto *bar = frame->findChild<QQuickItem *>("webScrollBar");
+    auto *proxy = frame->findChild<QObject *>("webScrollProxy");
+    QVERIFY(bar && proxy);
+    QTRY_VERIFY(v->property("contentsSize").toSizeF().height() > 5000);
+    QTRY_VERIFY(bar->isVisible());
+    auto *thumb = bar->findChild<QQuickItem *>("thumb");
+    QVERIFY(thumb);
+    QCOMPARE(thumb->y(), 0.0);
+    const auto scrollY = [v] { return v->property("scrollPosition").toPointF().y(); };
+
+    // A click below the thumb pages down.
+    const QPoint track = bar->mapToScene(QPointF(bar->width() / 2, bar->height() - 30)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, track);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, track);
+    QTRY_VERIFY(scrollY() > 100);
+    QTRY_COMPARE(proxy->property("contentY").toReal(), scrollY());
+    QTRY_VERIFY(thumb->y() > 0);
+
+    // Dragging the thumb to the bottom of the track scrolls to the end of the page.
+    const QPoint grip = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 20; ++step)
+        QTest::mouseMove(window.get(), grip + QPoint(0, step * int(bar->height()) / 20));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, grip + QPoint(0, int(bar->height())));
+    const qreal end = v->property("contentsSize").toSizeF().height() - qobject_cast<QQuickItem *>(v)->height();
+    QTRY_VERIFY2(qAbs(scrollY() - end) <= 2, qPrintable(QString::number(scrollY())));
+
+    // Scrolled by the page itself, the bar follows.
+    runScript(v, "window.scrollTo(0, 0)");
+    QTRY_COMPARE(thumb->y(), 0.0);
+    QCOMPARE(proxy->property("contentY").toReal(), 0.0);
 }
 
 void TstWebFrame::aboutDialog()

@@ -113,13 +113,15 @@ Control {
         }
         Text {
             id: label
+            objectName: "label"
             anchors.verticalCenter: parent.verticalCenter
             visible: button.showText && text !== ""
             text: button.text + (button.confirmState ? "?" : "")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             width: button.rezin ? implicitWidth
-                                : Math.max(0, 120 - button.paddings - (iconImage.visible ? iconImage.width + 4 : 0))
+                                : Math.min(implicitWidth, Math.max(0, button.width - button.paddings
+                                                                    - (iconImage.visible ? iconImage.width + 4 : 0)))
             color: button.fontColor
             font.pointSize: button.fontSize
             font.bold: button.fontBold

@@ -24,6 +24,9 @@ Rectangle {
     radius: 4
     opacity: active ? 1 : 0.4
     enabled: active
+    // A row built by a loader before it joins the window can keep a stale layout; the buttons'
+    // common width often arrives then.
+    onItemWidthChanged: Qt.callLater(buttons.forceLayout)
 
     Connections {
         target: row.model

@@ -56,6 +56,7 @@ Rectangle {
         }
         Rectangle {
             id: thumb
+            objectName: "thumb"
             width: parent.width
             height: bar.thumbHeight
             Binding on y {

@@ -3,7 +3,7 @@ import Ek 1.0
 
 // Application settings, the project's author and movie texts, and the About box.
 DialogDarkBox {
-    id: properties
+    id: propDialog
     objectName: "propertiesDialog"
     property bool startIndexChanged: false
     readonly property alias tabs: tabs
@@ -31,7 +31,7 @@ DialogDarkBox {
     Connections {
         target: WebcamGlobal
         function onDialogClosing() { WebcamGlobal.globalSave() }
-        function onGlobalConfirm() { properties.saveAndClose() }
+        function onGlobalConfirm() { propDialog.saveAndClose() }
     }
 
     Text {
@@ -60,6 +60,11 @@ DialogDarkBox {
                 x: 16
                 y: 48
                 spacing: 12
+                // Choosing a device saves and closes the dialog.
+                CaptureDeviceSwitch {
+                    objectName: "deviceSwitch"
+                    width: tabs.width - 32
+                }
                 Row {
                     spacing: 12
                     Text {
@@ -268,11 +273,11 @@ DialogDarkBox {
                         value: FramesModel.startIndex
                         onValueChangedManually: {
                             FramesModel.startIndex = Math.round(value)
-                            properties.startIndexChanged = true
+                            propDialog.startIndexChanged = true
                         }
                         onValueChangedByEnter: {
                             FramesModel.startIndex = Math.round(value)
-                            properties.startIndexChanged = true
+                            propDialog.startIndexChanged = true
                         }
                     }
                 }
@@ -298,6 +303,6 @@ DialogDarkBox {
         rezin: false
         showIcon: false
         text: qsTr("Save and close")
-        onButtonClick: properties.saveAndClose()
+        onButtonClick: propDialog.saveAndClose()
     }
 }

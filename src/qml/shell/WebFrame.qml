@@ -430,18 +430,39 @@ Rectangle {
             onButtonClick: WebcamGlobal.webPaneExpand()
         }
     }
-    // The view scrolls itself; the bar follows its position and contents size.
+    // The view scrolls itself: the bar follows its position and contents size, and moving the
+    // bar scrolls the page.
     Flickable {
         id: scrollProxy
+        objectName: "webScrollProxy"
+        property bool following: false
+        function follow() {
+            following = true
+            contentY = webFrame.view ? webFrame.view.scrollPosition.y : 0
+            following = false
+        }
         visible: false
         interactive: false
-        width: viewArea.width
-        height: viewArea.height
+        width: viewLoader.width
+        height: viewLoader.height
         contentHeight: webFrame.view ? webFrame.view.contentsSize.height : 0
-        contentY: webFrame.view ? webFrame.view.scrollPosition.y : 0
+        onContentYChanged: {
+            if (!following && webFrame.view && Math.round(contentY) !== Math.round(webFrame.view.scrollPosition.y))
+                webFrame.view.scrollToY(contentY)
+        }
+        Connections {
+            target: webFrame
+            function onViewChanged() { scrollProxy.follow() }
+        }
+        Connections {
+            target: webFrame.view
+            ignoreUnknownSignals: true
+            function onScrollPositionChanged() { scrollProxy.follow() }
+        }
     }
     ScrollBarG {
         id: scrollBar
+        objectName: "webScrollBar"
         target: scrollProxy
         anchors.left: viewArea.right
         y: viewArea.y

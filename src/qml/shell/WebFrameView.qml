@@ -2,8 +2,9 @@ import QtQuick
 import QtWebEngine
 
 // The documentation tab's web view, loaded only while the tab is shown. Scripts, plug-ins and
-// storage are off; local pages reach neither remote addresses nor other local files through
-// scripts, but show their pictures and follow their links.
+// storage are off and local pages reach no remote address. Local pages may reach file URLs:
+// without that this view loads neither their pictures nor their style sheets, and with page
+// scripts off no script can read a file.
 WebEngineView {
     settings.autoLoadImages: true
     settings.pluginsEnabled: false
@@ -14,6 +15,14 @@ WebEngineView {
     settings.localStorageEnabled: false
     settings.printElementBackgrounds: false
     settings.localContentCanAccessRemoteUrls: false
-    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessFileUrls: true
     backgroundColor: "#414141"
+    // The tab's own scroll bar stands beside the view.
+    settings.showScrollBars: false
+
+    // Page scripts stay off; this runs in the application's own script world.
+    function scrollToY(y) {
+        runJavaScript("window.scrollTo(window.scrollX, " + Math.max(0, Math.round(y)) + ")",
+                      WebEngineScript.ApplicationWorld)
+    }
 }

@@ -67,6 +67,7 @@ TestCase {
         // The autosave, lightbox and cleanup rows exist only in the full editions.
         compare(button(dialog, "cleanupButton").parent.visible, !data.reduced)
         compare(button(dialog, "autosaveCheck").parent.visible, !data.reduced)
+        compare(findChild(dialog, "deviceSwitch").visible, !data.reduced)
         autosaved.clear()
         mouseClick(button(dialog, "saveAndCloseButton"))
         compare(MainWindow.qmlDialogUrl, "")
@@ -145,6 +146,45 @@ TestCase {
         mouseClick(button(dialog, "cleanupButton"))
         compare(cleanup.count, 1)
         tryCompare(MainWindow, "currentThreadOperation", Ek.ONoOperation, 10000)
+    }
+
+    function buttonWithText(item, text) {
+        for (var k = 0; k < item.children.length; ++k) {
+            var child = item.children[k]
+            if (child.text === text && child.buttonClick !== undefined)
+                return child
+            var found = buttonWithText(child, text)
+            if (found)
+                return found
+        }
+        return null
+    }
+    SignalSpy { id: deviceReloads; target: WebcamGlobal; signalName: "reloadCapturingDevice" }
+
+    // A device choice is stored, saves and closes the dialog, and the root loads that device.
+    function test_propertiesDeviceSwitch_data() {
+        return [ { tag: "webcams", from: Ek.CapturingDeviceCanonEOS, text: "Webcameras",
+                   device: Ek.CapturingDeviceWebcam },
+                 { tag: "DSLR cameras", from: Ek.CapturingDeviceWebcam, text: "DSLR cameras",
+                   device: Ek.CapturingDeviceCanonEOS } ]
+    }
+    function test_propertiesDeviceSwitch(data) {
+        MainWindow.currentCapturingDevice = data.from
+        var dialog = openDialog("PropertiesDialog.qml", "propertiesDialog")
+        var deviceSwitch = findChild(dialog, "deviceSwitch")
+        compare(deviceSwitch.buttons.selectedIndex, data.from === Ek.CapturingDeviceCanonEOS ? 0 : 1)
+        autosaved.clear()
+        deviceReloads.clear()
+        // The buttons take half the switch each once the dialog has its width.
+        tryCompare(deviceSwitch.buttons, "width", deviceSwitch.width)
+        var choice = buttonWithText(deviceSwitch, data.text)
+        verify(!findChild(choice, "label").truncated, "the name fits its half of the row")
+        mouseClick(choice)
+        compare(Number(MainWindow.getSetting("currentCapturingDevice", 0)), data.device)
+        compare(MainWindow.qmlDialogUrl, "")
+        compare(autosaved.count, 1)
+        compare(deviceReloads.count, 1)
+        tryCompare(MainWindow, "currentCapturingDevice", data.device, 5000)
     }
 
     function test_propertiesStartIndex() {
