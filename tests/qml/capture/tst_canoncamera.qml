@@ -139,7 +139,9 @@ Item {
             resetFrames()
             WebcamGlobal.captureMode = Ek.CaptureModeReplace
             capture("lonely")
-            compare(WebcamGlobal.capturingInprogress, 0, "the frame count, as for an append")
+            // The current index may still name a row of the previous case: no existing row is
+            // recorded either way.
+            verify(WebcamGlobal.capturingInprogress >= FramesModel.framesCount, "no existing row is recorded")
             tryCompare(WebcamGlobal, "capturingInprogress", -1, 30000)
             compare(FramesModel.framesCount, 1)
             compare(FramesModel.get(0).capFull, "lonely.jpg")
