@@ -33,16 +33,17 @@ void silentMessage(j_common_ptr) {}
 // libjpeg only warns when the data of a picture ends early and then decodes every remaining line
 // as grey. Such a picture is refused at the first sign: the decoder needs data past an end marker
 // (a cut file gets a fake one from the source), or the file ends where further scans may follow.
-// A short segment before a restart marker is corrupt data, not an early end, and stays a warning;
-// so does a missing end marker after a whole single-scan picture.
+// In a picture with restart intervals a short segment before a restart marker is corrupt data, not
+// an early end, and stays a warning; so does a missing end marker after a whole single-scan picture.
 void decodeMessage(j_common_ptr info, int level)
 {
     if (level >= 0)
         return;
     auto *error = reinterpret_cast<ErrorManager *>(info->err);
-    const int marker = reinterpret_cast<j_decompress_ptr>(info)->unread_marker;
-    const bool pastEnd = error->pub.msg_code == JWRN_HIT_MARKER
-            && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+    const auto *decoder = reinterpret_cast<j_decompress_ptr>(info);
+    const int marker = decoder->unread_marker;
+    const bool restart = decoder->restart_interval != 0 && marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+    const bool pastEnd = error->pub.msg_code == JWRN_HIT_MARKER && !restart;
     const bool fileEnded = error->pub.msg_code == JWRN_JPEG_EOF && !error->oneScan;
     if (pastEnd || fileEnded) {
         error->truncated = true;

@@ -189,6 +189,10 @@ void TestJpegCodec::dataEndingEarlyIsRefused_data()
     QVERIFY(rst > scanStart(restart));
     shortSegment.remove(rst - 20, 20);
     QTest::newRow("restart markers, short segment") << restart << shortSegment << int(Damaged);
+    // Without restart intervals nothing follows a restart marker inside the data.
+    QByteArray strayRestart = cut(baseline, 0.3);
+    strayRestart += "\xff\xd3" + baseline.mid(strayRestart.size());
+    QTest::newRow("restart marker without intervals") << baseline << strayRestart << int(Refused);
 }
 
 void TestJpegCodec::dataEndingEarlyIsRefused()
