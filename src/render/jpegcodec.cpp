@@ -9,6 +9,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace {
@@ -17,6 +18,9 @@ struct ErrorManager
 {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    // Set between setjmp and longjmp, so volatile.
+    volatile bool oneScan = false; // a single Huffman-coded scan, known once the header is read
+    volatile bool truncated = false;
 };
 
 void errorExit(j_common_ptr info)
@@ -26,27 +30,54 @@ void errorExit(j_common_ptr info)
 
 void silentMessage(j_common_ptr) {}
 
+// libjpeg only warns when the data of a picture ends early and then decodes every remaining line
+// as grey. Such a picture is refused at the first sign: the decoder needs data past an end marker
+// (a cut file gets a fake one from the source), or the file ends where further scans may follow.
+// In a picture with restart intervals a short segment before a restart marker is corrupt data, not
+// an early end, and stays a warning; so does a missing end marker after a whole single-scan picture.
+void decodeMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    auto *error = reinterpret_cast<ErrorManager *>(info->err);
+    const auto *decoder = reinterpret_cast<j_decompress_ptr>(info);
+    const int marker = decoder->unread_marker;
+    const bool restart = decoder->restart_interval != 0 && marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+    const bool pastEnd = error->pub.msg_code == JWRN_HIT_MARKER && !restart;
+    const bool fileEnded = error->pub.msg_code == JWRN_JPEG_EOF && !error->oneScan;
+    if (pastEnd || fileEnded) {
+        error->truncated = true;
+        std::longjmp(error->jump, 1);
+    }
+    ++error->pub.num_warnings;
+}
+
 // Kept apart from C++ objects with destructors, which a longjmp would skip.
-bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch)
+// False with `refused` set for a picture Qt's reader would show no better: cut short, or too large.
+bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch, bool &refused)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
     info.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = errorExit;
+    error.pub.emit_message = decodeMessage;
     error.pub.output_message = silentMessage;
     if (setjmp(error.jump)) {
+        refused = error.truncated;
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    error.oneScan = !jpeg_has_multiple_scans(&info) && !info.arith_code;
     info.out_color_space = JCS_EXT_BGRX; // the memory order of Format_RGB32
     // The header may claim any size: beyond Qt's image allocation limit the picture is refused,
     // as Qt's own reader refuses it, before libjpeg or we take any memory for it.
     const quint64 bytes = quint64(info.image_width) * info.image_height * 4;
     const int limitMb = QImageReader::allocationLimit();
     if (limitMb > 0 && bytes > quint64(limitMb) * 1024 * 1024) {
+        refused = true;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -113,14 +144,19 @@ bool JpegCodec::isJpegName(const QString &path)
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
 }
 
-QImage JpegCodec::decode(const QString &path, std::vector<uchar> *scratch)
+QImage JpegCodec::decode(const QString &path, std::vector<uchar> *scratch, bool *refused)
 {
+    if (refused)
+        *refused = false;
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         return QImage();
     QImage image;
-    const bool ok = decodeInto(file, image, scratch);
+    bool broken = false;
+    const bool ok = decodeInto(file, image, scratch, broken);
     std::fclose(file);
+    if (refused)
+        *refused = !ok && broken;
     return ok ? image : QImage();
 }
 

@@ -203,8 +203,9 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
         QMutexLocker lock(&m_scratchLock);
         m_scratch.append(std::move(scratch));
     });
-    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, &scratch) : QImage();
-    if (picture.isNull() && !picture.load(path, imageFormatForFile(path).constData()))
+    bool refused = false;
+    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, &scratch, &refused) : QImage();
+    if (picture.isNull() && (refused || !picture.load(path, imageFormatForFile(path).constData())))
         return fail(tr("Cannot load '%1'").arg(path));
     if (picture.width() == 0 || picture.height() == 0)
         return fail(tr("Image %1 size is 0x0").arg(path));

@@ -97,8 +97,9 @@ OrvanRobot::PreparedFrame OrvanRobot::prepareFrame(int jobType, int index, int d
         return out;
     }
     const QString path = m_projectDir + capturedDirName + QLatin1Char('/') + frame.capFull;
-    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path) : QImage();
-    if (picture.isNull() && !picture.load(path, imageFormatForFile(path).constData())) {
+    bool refused = false;
+    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, nullptr, &refused) : QImage();
+    if (picture.isNull() && (refused || !picture.load(path, imageFormatForFile(path).constData()))) {
         out.messages.append({tr("Cannot load") + QLatin1Char(' ') + path + QStringLiteral(". ") + tr("Skipping image"),
                              Ek::Error});
         out.code = -1;

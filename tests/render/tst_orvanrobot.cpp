@@ -29,6 +29,7 @@ private slots:
     void exportCountersStartAtZero();
     void exportQuality();
     void exportFailures();
+    void cutJpegFrameEndsTheJob();
 };
 
 void TestOrvanRobot::renderSignalSequence()
@@ -469,6 +470,29 @@ void TestOrvanRobot::exportFailures()
     // A file that cannot be written is reported and the job goes on; a frame without a picture ends it.
     QCOMPARE(log.errors, QStringList({"Failed to save " + out + "/x_000001.png", "Frame #3 has no captured image"}));
     QCOMPARE(p.files(out), QStringList({"x_000000.png", "x_000002.png"}));
+}
+
+void TestOrvanRobot::cutJpegFrameEndsTheJob()
+{
+    ProjectFixture p(1);
+    p.addFrame(markedPicture(QSize(320, 280), QPoint(1, 0)), "jpg");
+    const QString cut = p.content + "cap/f1.jpg";
+    QFile file(cut);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() / 2));
+    file.close();
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out);
+    p.global.setExportPath(out);
+    p.global.setExportFramesInRangeOnly(false);
+    p.global.setUseFrameNameMask(false);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    // Not handed on half grey to Qt's reader.
+    QCOMPARE(log.errors, QStringList({"Cannot load " + cut + ". Skipping image"}));
+    QCOMPARE(p.files(out), QStringList({"film_000000.png"}));
 }
 
 QTEST_MAIN(TestOrvanRobot)

@@ -1,5 +1,6 @@
 #include "robottestsupport.h"
 
+#include <QBuffer>
 #include <QFile>
 
 class TestOrvanRobotImport : public QObject
@@ -184,6 +185,8 @@ void TestOrvanRobotImport::errorsEndTheJob_data()
     QTest::newRow("missing") << "missing.png" << int(Ek::CapturedImages)
                              << "Image '%1' does not exists, is not a file or is not readable";
     QTest::newRow("not a picture") << "broken.png" << int(Ek::CapturedImages) << "Cannot load '%1'";
+    // Neither our decoder nor Qt's reader shows the half of a picture whose file was cut.
+    QTest::newRow("cut JPEG") << "cut.jpg" << int(Ek::CapturedImages) << "Cannot load '%1'";
     QTest::newRow("folder") << "folder.png" << int(Ek::CapturedImages)
                             << "Image '%1' does not exists, is not a file or is not readable";
     QTest::newRow("no target") << "src0.png" << int(Ek::NoTarget) << "Creating thumbs: Target dir is not specified";
@@ -201,6 +204,13 @@ void TestOrvanRobotImport::errorsEndTheJob()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && markedPicture(QSize(40, 30), QPoint()).save(&buffer, "JPEG"));
+    QFile cut(in + "/cut.jpg");
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(jpeg.left(jpeg.size() - 100));
+    cut.close();
     QDir().mkpath(in + "/folder.png");
     files.insert(1, in + "/" + bad);
     RobotLog *log = runImport(p, files, target);
