@@ -80,6 +80,8 @@ class UserSession : public QObject
 
 private slots:
     void initTestCase();
+    // Any QML warning fails the run, as in the smoke test.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml|Binding loop"))); }
     void firstRun();
     void secondRun();
 
@@ -163,9 +165,11 @@ void UserSession::initTestCase()
 void UserSession::quitByKeyboard()
 {
     QVERIFY(!g()->projectChanged());
+    // A shown dialog, the progress one included, takes the keys.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->qmlDialogVisible() && dialogHostHidden(), 20000);
     QSignalSpy confirm(m_window, &MainWindow::confirmClose);
     key(Qt::Key_Q, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(m_quit.seen, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_quit.seen || confirm.count() > 0, 30000);
     QCOMPARE(confirm.count(), 0);
 }
 
