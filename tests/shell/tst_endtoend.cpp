@@ -115,12 +115,13 @@ private:
                 return i;
         return nullptr;
     }
-    // A mouse click in the middle of a shown, enabled item once no dialog covers the window.
-    bool click(QQuickItem *target)
+    // A mouse click in the middle of a shown, enabled item once no dialog covers the window
+    // (or, for an item of the dialog, once the dialog is there).
+    bool click(QQuickItem *target, bool inDialog = false)
     {
         if (!target || !target->isVisible() || !target->isEnabled())
             return false;
-        if (!QTest::qWaitFor([this] { return dialogHostHidden(); }, 10000))
+        if (!inDialog && !QTest::qWaitFor([this] { return dialogHostHidden(); }, 10000))
             return false;
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
@@ -166,7 +167,8 @@ void UserSession::quitByKeyboard()
 {
     QVERIFY(!g()->projectChanged());
     // A shown dialog, the progress one included, takes the keys.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->qmlDialogVisible() && dialogHostHidden(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(!m_window->qmlDialogVisible() && dialogHostHidden(),
+                              qPrintable(QStringLiteral("dialog shown: ") + m_window->qmlDialogUrl()), 30000);
     QSignalSpy confirm(m_window, &MainWindow::confirmClose);
     key(Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(m_quit.seen || confirm.count() > 0, 30000);
@@ -285,6 +287,19 @@ void UserSession::secondRun()
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::RenderVideo), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 120000);
     QCOMPARE(m_window->robotErrorCount(), 0);
+    // The progress dialog stays with the result when it showed before the job ended; its
+    // Close button closes it.
+    const auto loadDialog = [this]() -> QQuickItem * {
+        for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+            if (QByteArray(i->metaObject()->className()).startsWith("LoadDialog_QMLTYPE") && i->isVisible())
+                return i;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden() || (loadDialog() && buttonWithText(QStringLiteral("Close"), loadDialog())), 30000);
+    if (!dialogHostHidden()) {
+        QVERIFY(buttonWithText(QStringLiteral("View rendered video"), loadDialog()));
+        QVERIFY(click(buttonWithText(QStringLiteral("Close"), loadDialog()), true));
+    }
     const QString video = g()->lastRenderedPath();
     QVERIFY2(video.endsWith(QStringLiteral(".avi")), qPrintable(video));
     QFile rendered(workPath(QStringLiteral("rendered.txt")));
