@@ -136,6 +136,11 @@ Item {
 
         function test_c_replaceWithoutCurrentFrameAppends() {
             connectCamera()
+            // The current index of two frames since cleared stays behind: it names no row.
+            resetFrames()
+            FramesModel.appendFrame({ capFull: "a.jpg", capTumb: "a_t.jpg" })
+            FramesModel.appendFrame({ capFull: "b.jpg", capTumb: "b_t.jpg" })
+            FramesModel.currentIndex = 1
             resetFrames()
             WebcamGlobal.captureMode = Ek.CaptureModeReplace
             capture("lonely")
