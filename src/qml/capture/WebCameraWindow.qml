@@ -17,7 +17,9 @@ WebCamera {
     function requestCapture(frameExt, fullPath, tumbPath) {
         if (WebcamGlobal.capturingInprogress !== -1)
             return
-        if (WebcamGlobal.captureMode === Ek.CaptureModeReplace && FramesModel.currentIndex >= 0)
+        // A current index left over from frames since cleared names no row: the capture appends.
+        if (WebcamGlobal.captureMode === Ek.CaptureModeReplace && FramesModel.currentIndex >= 0
+                && FramesModel.currentIndex < FramesModel.framesCount)
             WebcamGlobal.capturingInprogress = FramesModel.currentIndex
         else if (WebcamGlobal.captureMode === Ek.CaptureModeAppend || WebcamGlobal.captureMode === Ek.CaptureModeReplace)
             WebcamGlobal.capturingInprogress = FramesModel.framesCount

@@ -157,7 +157,9 @@ Item {
                 return
             }
             WebcamGlobal.globalDismiss()
-            card.forceActiveFocus()
+            // The keyboard shortcuts keep working on the frame just clicked.
+            if (typeof keyHandler !== "undefined")
+                keyHandler.forceActiveFocus()
             if (event.modifiers & Qt.ShiftModifier) {
                 if (FramesModel.currentIndex !== card.frameIndex)
                     FramesModel.addRangeToGroup(FramesModel.currentIndex, card.frameIndex)

@@ -120,8 +120,10 @@ Rectangle {
             when: !FramesModel.playing && FramesModel.currentAction === Ek.ActNoAction
             value: FramesModel.currentIndex
         }
+        // Only the user's keyboard steps in the list move the current frame; the list's own shifts
+        // on rows moved or removed elsewhere do not.
         onCurrentIndexChanged: {
-            if (!FramesModel.playing && FramesModel.currentAction === Ek.ActNoAction && currentIndex >= 0
+            if (activeFocus && !FramesModel.playing && FramesModel.currentAction === Ek.ActNoAction && currentIndex >= 0
                     && currentIndex !== FramesModel.currentIndex)
                 FramesModel.currentIndex = currentIndex
             positionViewAtIndex(currentIndex, ListView.Contain)

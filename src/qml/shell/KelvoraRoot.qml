@@ -131,7 +131,8 @@ Rectangle {
     function captureNames() {
         var stamp = WebcamGlobal.timeStamp()
         var number = FramesModel.framesCount
-        if (WebcamGlobal.captureMode === Ek.CaptureModeReplace && FramesModel.currentIndex >= 0)
+        if (WebcamGlobal.captureMode === Ek.CaptureModeReplace && FramesModel.currentIndex >= 0
+                && FramesModel.currentIndex < FramesModel.framesCount)
             number = FramesModel.currentIndex
         var counter = MainWindow.formatNumber(number)
         var thumbName, pictureName

@@ -136,12 +136,15 @@ Item {
 
         function test_c_replaceWithoutCurrentFrameAppends() {
             connectCamera()
+            // The current index of two frames since cleared stays behind: it names no row.
+            resetFrames()
+            FramesModel.appendFrame({ capFull: "a.jpg", capTumb: "a_t.jpg" })
+            FramesModel.appendFrame({ capFull: "b.jpg", capTumb: "b_t.jpg" })
+            FramesModel.currentIndex = 1
             resetFrames()
             WebcamGlobal.captureMode = Ek.CaptureModeReplace
             capture("lonely")
-            // The current index may still name a row of the previous case: no existing row is
-            // recorded either way.
-            verify(WebcamGlobal.capturingInprogress >= FramesModel.framesCount, "no existing row is recorded")
+            compare(WebcamGlobal.capturingInprogress, 0, "the frame count, as for an append")
             tryCompare(WebcamGlobal, "capturingInprogress", -1, 30000)
             compare(FramesModel.framesCount, 1)
             compare(FramesModel.get(0).capFull, "lonely.jpg")

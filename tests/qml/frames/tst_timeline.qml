@@ -83,6 +83,16 @@ TestCase {
         grab("shift-selection")
     }
 
+    // The keyboard shortcuts still work on the frame just clicked.
+    function test_keysAfterClick() {
+        mouseClick(card(3))
+        compare(FramesModel.currentIndex, 3)
+        fixture.key(Qt.Key_Delete)
+        compare(FramesModel.deletionConfirmed, true)
+        fixture.key(Qt.Key_Delete)
+        tryCompare(FramesModel, "framesCount", 19)
+    }
+
     function test_altDragMovesFrame() {
         var guid = FramesModel.get(1).guid
         var from = card(1), to = card(4)
