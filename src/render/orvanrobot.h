@@ -137,6 +137,8 @@ private:
     void drawTimecode(QImage &picture, int done, PreparedFrame &out) const;
 
     // orvanrobot_jobs.cpp
+    // The frame pipeline's settings that render and export share, and the frames to work on.
+    void takeFrameSettings(WebcamGlobal *global, FramesModel *kadry);
     PreparedImport prepareImport(const QString &path) const;
     ItemResult runImportItem(int index, QFuture<PreparedImport> prepared);
     void applyImportRecord(const ItemResult &result);

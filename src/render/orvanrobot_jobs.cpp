@@ -40,19 +40,24 @@ QString OrvanRobot::renderBaseName(const QString &renderFileName)
     return name;
 }
 
-void OrvanRobot::renderVideo(WebcamGlobal *global, FramesModel *kadry)
+void OrvanRobot::takeFrameSettings(WebcamGlobal *global, FramesModel *kadry)
 {
-    m_encoder = std::make_unique<QVideoEncoder>();
     m_scene = global->movieScene();
     m_layer = global->movieLayer();
     m_timecode = global->renderTimecode();
     m_crop = global->crop();
     m_width = global->cropAreaW();
     m_height = global->cropAreaH();
-    m_bitrate = global->renderBitrate();
     m_fps = kadry->timelineFps();
-    m_frames = kadry->frames();
     m_model = kadry;
+    m_frames = kadry->frames();
+}
+
+void OrvanRobot::renderVideo(WebcamGlobal *global, FramesModel *kadry)
+{
+    m_encoder = std::make_unique<QVideoEncoder>();
+    takeFrameSettings(global, kadry);
+    m_bitrate = global->renderBitrate();
     m_start = kadry->timelineRangeStart();
     m_end = kadry->timelineRangeEnd();
     m_formatName = global->renderFormatNameStr();
@@ -141,19 +146,11 @@ void OrvanRobot::exportFrames(WebcamGlobal *global, FramesModel *kadry)
         m_quality = 100;
     }
 
-    m_scene = global->movieScene();
-    m_layer = global->movieLayer();
-    m_timecode = global->renderTimecode();
-    m_crop = global->crop();
-    m_width = global->cropAreaW();
-    m_height = global->cropAreaH();
+    takeFrameSettings(global, kadry);
     m_exportFormat = global->exportPicFormat();
-    m_fps = kadry->timelineFps();
     m_start = rangeOnly ? kadry->timelineRangeStart() : 0;
     m_end = rangeOnly ? kadry->timelineRangeEnd() : kadry->framesCount() - 1;
     m_index = m_start;
-    m_model = kadry;
-    m_frames = kadry->frames();
     if (m_timecode)
         computeOverlayRect();
     emit progressActionChanged(tr("Export images"));
