@@ -405,10 +405,12 @@ void TstRenderPane::previewAndLightbox()
     QVERIFY(model->playing());
     QTRY_COMPARE(picture(cap)->property("source").toUrl(), QUrl());
     QTRY_COMPARE(picture(ref)->property("source").toUrl(), QUrl());
+    QVERIFY(!cap->property("hasSource").toBool());
     model->stop();
     model->setCurrentIndex(5);
     QTRY_VERIFY(pictureReady(cap) && pictureFile(cap).endsWith("/cap/f5.png"));
     QTRY_VERIFY(pictureReady(ref) && pictureFile(ref).endsWith("/ref/r5.png"));
+    QVERIFY(cap->property("hasSource").toBool());
 
     // F11 reaches the preview's own key handler (a dialog left by the jobs would take the keys).
     m_window->setQmlDialogUrl(QString());

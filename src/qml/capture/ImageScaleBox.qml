@@ -13,6 +13,7 @@ Loader {
     property real imageScale: 1
     property bool imageLoading: false
     readonly property bool thumbVisible: imageSource.toString() === ""
+    readonly property bool hasSource: !thumbVisible
 
     signal contentLoaded()
 
