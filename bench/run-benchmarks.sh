@@ -19,5 +19,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-"$build/bench/bench_render"
-"$build/bench/bench_import"
+# Both run even when the first misses its target; the script fails with the first failure's code.
+status=0
+"$build/bench/bench_render" || status=$?
+"$build/bench/bench_import" || { rc=$?; [ "$status" -ne 0 ] || status=$rc; }
+exit "$status"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless, then runs the tests again in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer and the camera and batch-job tests in
+# a build with ThreadSanitizer, failing on any report, then runs each fuzz target for 60 s.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -18,6 +19,9 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppression
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tests/sanitizer/ubsan.supp"
 ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE webengine
+
+echo "== ThreadSanitizer build and test of the camera and batch-job tests"
+JOBS=$jobs bash "$here/scripts/tsan.sh" "$here/build-tsan"
 
 echo "== fuzz targets, 60 s each on their seeds"
 bash "$here/scripts/fuzz.sh" 60

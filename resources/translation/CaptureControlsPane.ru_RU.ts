@@ -4,6 +4,10 @@
 <context>
     <name>CaptureControlsPane</name>
     <message>
+        <source>Auto capture</source>
+        <translation>Автосъёмка</translation>
+    </message>
+    <message>
         <source>Loop single (Flip-flop)</source>
         <translation>Мигание (Flip-flop)</translation>
     </message>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Click the Timing tab to enable ram-preview, export images or video</source>
-        <translation>Откройте вкладку «Тайминг», чтобы включить просмотр из памяти, экспорт кадров или видео</translation>
+        <translation>Откройте вкладку «Монтаж», чтобы включить просмотр из памяти, экспорт кадров или видео</translation>
     </message>
 </context>
 </TS>

@@ -192,8 +192,24 @@
         <translation>Не удалось открыть «</translation>
     </message>
     <message>
-        <source>The project is not saved while its frames are still loading</source>
-        <translation>Проект не сохраняется, пока загружаются его кадры</translation>
+        <source>Not saved: the frames are still loading</source>
+        <translation>Не сохранено: кадры ещё загружаются</translation>
+    </message>
+    <message>
+        <source>Not saved: frames are still being imported</source>
+        <translation>Не сохранено: кадры ещё импортируются</translation>
+    </message>
+    <message>
+        <source>Not saved: the project is still being copied</source>
+        <translation>Не сохранено: проект ещё копируется</translation>
+    </message>
+    <message>
+        <source>Not saved: the project folders are being cleaned up</source>
+        <translation>Не сохранено: идёт очистка папок проекта</translation>
+    </message>
+    <message>
+        <source>Not saved: the exposure sheet is being made</source>
+        <translation>Не сохранено: создаётся экспозиционный лист</translation>
     </message>
     <message>
         <source>Create New Project...</source>

@@ -131,5 +131,9 @@
         <source>The play range %1-%2 holds no frames</source>
         <translation>В диапазоне воспроизведения %1-%2 нет кадров</translation>
     </message>
+    <message>
+        <source>Cannot write the video file %1</source>
+        <translation>Не удаётся записать видеофайл %1</translation>
+    </message>
 </context>
 </TS>

@@ -24,6 +24,10 @@
         <translation>Область показа</translation>
     </message>
     <message>
+        <source>Frame size larger than the current display area</source>
+        <translation>Размер кадра больше текущей области показа</translation>
+    </message>
+    <message>
         <source>Fit into the available space</source>
         <translation>Вписать в доступное место</translation>
     </message>
@@ -134,6 +138,10 @@
     <message>
         <source>Frame export policy</source>
         <translation>Правило вывода кадров</translation>
+    </message>
+    <message>
+        <source>When image size is not equal to frame size Kelvora will:</source>
+        <translation>Если размер изображения не равен размеру кадра, Kelvora должна:</translation>
     </message>
     <message>
         <source>Stretch</source>

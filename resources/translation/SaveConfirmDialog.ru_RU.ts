@@ -7,5 +7,13 @@
         <source>Save project?</source>
         <translation>Сохранить проект?</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>Не сохранять</translation>
+    </message>
 </context>
 </TS>

@@ -28,6 +28,9 @@ FramesModel::FramesModel(QObject *parent) : QAbstractListModel(parent)
     // The timers have no parent: the destructor owns them.
     m_fpsTimer = new QTimer;
     m_stepTimer = new QTimer;
+    // Coarse timers drift by up to 5 %: a second of steps would count one frame more or less.
+    m_fpsTimer->setTimerType(Qt::PreciseTimer);
+    m_stepTimer->setTimerType(Qt::PreciseTimer);
     connect(m_fpsTimer, &QTimer::timeout, this, &FramesModel::setActualFps, Qt::DirectConnection);
     connect(m_stepTimer, &QTimer::timeout, this, &FramesModel::moveIndex, Qt::UniqueConnection);
     initTiming();

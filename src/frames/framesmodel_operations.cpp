@@ -46,9 +46,13 @@ Frame FramesModel::duplicateOf(const Frame &source)
     return f;
 }
 
+// The history holds absolute positions: rows that come or go before the end would make an older
+// record move some other frame, so the history goes with them.
 bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows)
 {
     ++m_structureVersion;
+    if (position < m_frames.size() && !frames.isEmpty() && !m_undos.isEmpty())
+        dismissUndos();
     const bool signalRows = notifyRows && !m_resetOpen && !frames.isEmpty();
     if (signalRows)
         beginInsertRows(QModelIndex(), position, position + int(frames.size()) - 1);
@@ -61,6 +65,8 @@ bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool
 void FramesModel::removeFrameRows(int first, int last)
 {
     ++m_structureVersion;
+    if (!m_undos.isEmpty())
+        dismissUndos();
     if (m_resetOpen) {
         // The open reset tells the views; the count still has to be announced.
         m_frames.remove(first, last - first + 1);
@@ -109,12 +115,14 @@ void FramesModel::appendFrame(QVariantMap frame, bool captured, int insertIndex,
     insertFrameRows(p, {frameFromMap(frame)}, awareModel);
     notifyDataChanged(p, p);
     emit countChanged(QModelIndex(), p, p);
-    if (captured)
-        emit addedJustCapturedFrame();
+    // The range takes the new frame before a capture is reported, since the report saves the
+    // project file.
     if (m_autoMaximizeRange) {
         m_timelineRangeEnd = qMax(int(m_frames.size()) - 1, 0);
         emit timelineRangeEndChanged();
     }
+    if (captured)
+        emit addedJustCapturedFrame();
     setCurrentImages();
 }
 

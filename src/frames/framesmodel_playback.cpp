@@ -115,6 +115,8 @@ void FramesModel::play()
         return;
     }
     m_rewindPending = false;
+    // Steps of an earlier run would be counted into the first second of this one.
+    m_stepsCounted = 0;
     if (m_currentIndex >= playEnd() || m_currentIndex <= playStart())
         rewind();
     m_paused = false;

@@ -76,6 +76,7 @@ void RamPreview::setImageWidth(qreal value)
     setWidth(value);
     forgetFailure();
     clearCache();
+    boxChanged();
 }
 
 void RamPreview::setImageHeight(qreal value)
@@ -89,6 +90,7 @@ void RamPreview::setImageHeight(qreal value)
     setHeight(value);
     forgetFailure();
     clearCache();
+    boxChanged();
 }
 
 void RamPreview::setScaleFactor(qreal value)
@@ -99,6 +101,7 @@ void RamPreview::setScaleFactor(qreal value)
     emit scaleFactorChanged();
     forgetFailure();
     clearCache();
+    boxChanged();
 }
 
 void RamPreview::setModel(QObject *value)
@@ -183,6 +186,14 @@ void RamPreview::showPicture(const QImage &picture, int index)
     m_shown = picture;
     m_shownIndex = index;
     update();
+}
+
+// The picture shown was made for the old box: it goes at once (it would sit unscaled in a corner
+// of the new size) and the frame is prepared again for the new box.
+void RamPreview::boxChanged()
+{
+    clearShown();
+    repaint();
 }
 
 void RamPreview::clearShown()

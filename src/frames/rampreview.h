@@ -139,6 +139,7 @@ private:
     void renderPass();
     void showPicture(const QImage &picture, int index);
     void clearShown();
+    void boxChanged();
     QString makeCacheKey(const QString &fileName, bool frameMirrored) const;
     void applyPrepared(const Prepared &result);
     // Completes a preparation; `requestPass` is false when called from within a pass.

@@ -18,31 +18,45 @@ struct EdsSimCamera {
     QString productName;
     QString firmware;
     bool openFails = false;
+    // The coordinate system the body reports for live view, and the size of every shot.
+    QSize sensorSize{6000, 4000};
+    QSize liveViewSize{640, 424};
     QHash<EdsPropertyID, qint32> values;         // 4-byte properties
     QHash<EdsPropertyID, QVector<qint32>> descs; // allowed values, in the camera's order
 };
 
-// The picture the shutter produces. A RAW picture is developed from `image` by EdsSaveImage.
-struct EdsSimPicture {
-    enum Kind { Jpeg, Raw };
-    Kind kind = Jpeg;
-    QImage image;
-    bool truncated = false; // EdsDownload delivers only half of the bytes and reports success
+// How long the body takes. The defaults are a real body's; tests whose point is not the
+// timing may shorten them.
+struct EdsSimTiming {
+    int liveViewMinMs = 5;   // one live-view frame, uniformly between min and max
+    int liveViewMaxMs = 15;
+    bool shutterTakesTv = true; // the shutter stays open for the Tv set on the body
+    int shutterExtraMs = 100;   // mirror, shutter and processing on top of Tv
+    qint64 transferBytesPerSecond = 30 * 1000 * 1000; // 0: transfers take no time
+
+    static EdsSimTiming instant() { return {0, 0, false, 0, 0}; }
 };
 
 // Controls of the simulated SDK. Tests set it up while no session runs and inspect it from any
 // thread; the SDK functions themselves are meant for the camera worker thread. The running
-// program uses the default camera: live view shows a moving test scene.
+// program uses the default body: a moving test scene in front of a 6000 x 4000 sensor, exposed
+// by the body's ISO, Tv and Av, delivered with a real body's delays.
 class EdsSim
 {
 public:
-    enum class Transfer { AfterShutter, Never };
+    enum class Transfer {
+        AfterShutter, // the picture is offered once the shutter has closed
+        Held,         // offered only by releaseHeldTransfers(), in the order of the shots
+        Never,        // the shot is lost on the body
+    };
 
-    // Back to one default camera, no failures, an empty log and no pending callbacks.
+    // Back to one default body, default timing, no failures, an empty log and no pending
+    // callbacks; blocked calls are released.
     static void reset();
     static EdsSimCamera defaultCamera(const QString &productName = QStringLiteral("Canon EOS 600D"));
     static void setCameras(const QVector<EdsSimCamera> &cameras);
     static void setInitializeFails(bool fails);
+    static void setTiming(const EdsSimTiming &timing);
 
     static void setProperty(int camera, EdsPropertyID property, qint32 value);
     static qint32 property(int camera, EdsPropertyID property);
@@ -50,40 +64,66 @@ public:
     // The desc reports this many elements whatever the array holds (a misbehaving device).
     static void setReportedDescCount(int count);
 
-    // Live view: scripted JPEG frames, used in turn, the last one repeated; none: the test scene.
+    // What stands in front of the lens: a still picture, scaled to the sensor for a shot and to
+    // the live-view size for live view; a null image brings back the moving test scene.
+    static void setScene(const QImage &still);
+    // The moving test scene at `msSinceStart` (the scene's clock starts at reset()), unexposed.
+    static QImage testScene(const QSize &size, qint64 msSinceStart);
+    // Brightness factor of the exposure values ISO, Tv and Av: 1 at ISO 100, 1/125 s, f/5.6;
+    // each stop doubles or halves it.
+    static double exposureFactor(qint32 iso, qint32 tv, qint32 av);
+
+    // Live view: scripted JPEG frames, used in turn, the last one repeated; none: the scene.
     static void setLiveViewFrames(const QList<QByteArray> &frames);
     static void setEvfNotReadyCount(int count);
     static void setHistograms(const std::array<std::array<quint32, 256>, 4> &histograms);
+    // Every body's coordinate system, and with it the size of its shots.
     static void setCoordinateSystem(const QSize &size);
 
-    static void setCapturedPicture(const EdsSimPicture &picture);
     static void setTransfer(Transfer transfer);
+    static void releaseHeldTransfers();
+    // EdsDownload delivers only half of the bytes and reports success.
+    static void setTransferTruncated(bool truncated);
     // Whether an exposure value set by the host is answered with a property-changed event (on).
     static void setEchoHostChanges(bool echo);
 
     // The nth matching call (1-based; 0: every call) of `function` fails with `error`. `key` is
     // the property id or command code to match, -1 for any.
     static void injectFailure(const QString &function, EdsError error, int key = -1, int nth = 0);
+    // The next `count` matching calls (0: every one) wait, holding no lock of the simulation,
+    // until releaseBlockedCalls(); a stuck USB transfer, a hung driver.
+    static void blockCalls(const QString &function, int key = -1, int count = 1);
+    static int blockedCalls();
+    static void releaseBlockedCalls();
 
-    // Callbacks fired from any thread; the worker's pump delivers them.
-    static void fireProperty(EdsPropertyEvent event, EdsPropertyID property, EdsUInt32 param = 0);
-    static void fireState(EdsStateEvent event, EdsUInt32 param = 0);
-    static void fireObject(EdsObjectEvent event);
+    // The body goes away (cable pulled): a shutdown state event, and every later call on its
+    // references fails with EDS_ERR_COMM_DISCONNECTED. plugIn() brings it back for new
+    // references; a camera shut down by fireState(kEdsStateEvent_Shutdown) is gone the same way.
+    static void unplug(int camera = 0);
+    static void plugIn(int camera = 0);
+
+    // Callbacks of a body (fired from any thread); the pump of the thread that registered the
+    // body's handlers delivers them.
+    static void fireProperty(EdsPropertyEvent event, EdsPropertyID property, EdsUInt32 param = 0, int camera = 0);
+    static void fireState(EdsStateEvent event, EdsUInt32 param = 0, int camera = 0);
+    static void fireObject(EdsObjectEvent event, int camera = 0);
     static int pendingCallbacks();
 
-    // Delivers the pending callbacks on the calling thread, waiting at most `timeoutMs` for one.
+    // Delivers the calling thread's due callbacks, waiting at most `timeoutMs` for one.
     static bool pump(int timeoutMs);
 
     static QStringList callLog();
     static void clearCallLog();
     static int callCount(const QString &entryPrefix);
+    // References handed out and never released, also those still held when the SDK ended.
     static int liveRefs();
     // Directory items only: live view does not create them, so their count is stable while it runs.
     static int liveDirectoryItems();
-    // SDK calls made between start and end of the SDK from another thread than the first one.
+    // Calls that used a reference on another thread than the one that obtained it.
     static int foreignThreadCalls();
     static bool sdkRunning();
     static QVector<EdsCapacity> capacities();
+    static int shotsTaken();
     static int picturesCancelled();
     static int picturesCompleted();
     // Colour space and white balance set on the last developed RAW picture (-1: not set).

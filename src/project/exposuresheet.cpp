@@ -1,5 +1,6 @@
 #include "project/exposuresheet.h"
 
+#include "project/projectxml.h"
 #include "shell/globalconstants.h"
 
 #include <QCoreApplication>
@@ -32,23 +33,11 @@ int intRole(const QVariantMap &frame, const QString &key)
     return it->toInt();
 }
 
-// The text escaped for HTML. What an XML document cannot hold (control characters other than
-// tab, line feed and carriage return, unpaired surrogates, U+FFFE, U+FFFF) becomes U+FFFD: an
-// unpaired surrogate would also keep the section markers from matching.
+// The text escaped for HTML. What an XML document cannot hold becomes U+FFFD: an unpaired
+// surrogate would also keep the section markers from matching.
 QString escaped(const QString &text)
 {
-    QString clean = text;
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        const char16_t c = clean.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) || c == 0xFFFE
-            || c == 0xFFFF)
-            clean[i] = QChar::ReplacementCharacter;
-    }
-    return clean.toHtmlEscaped();
+    return ProjectXml::xmlText(text).toHtmlEscaped();
 }
 
 } // namespace

@@ -48,6 +48,46 @@ bool FileOperations::isInside(const QString &path, const QString &folder)
     return c == f || c.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
 }
 
+bool FileOperations::removableInside(const QString &path, const QString &contentDir)
+{
+    if (path.isEmpty() || contentDir.isEmpty())
+        return false;
+    const QString content = QDir::cleanPath(QFileInfo(contentDir).absoluteFilePath());
+    const QString canonicalContent = canonical(content);
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (canonicalContent.isEmpty() || !p.startsWith(content + QLatin1Char('/')))
+        return false;
+    for (QString step = p; step != content; step = QFileInfo(step).absolutePath()) {
+        if (QFileInfo(step).isSymLink())
+            return false;
+    }
+    const QString c = canonical(p);
+    return !c.isEmpty() && c.startsWith(canonicalContent + QLatin1Char('/'));
+}
+
+bool FileOperations::removeTree(const QString &path, const QString &contentDir)
+{
+    if (!removableInside(path, contentDir) || !QFileInfo(path).isDir()) {
+        qDebug().noquote() << QStringLiteral("removeTree: '%1' left alone").arg(path);
+        return false;
+    }
+    bool complete = true;
+    const QFileInfoList entries = QDir(path).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    for (const QFileInfo &entry : entries) {
+        const QString entryPath = entry.absoluteFilePath();
+        if (entry.isSymLink() || !removableInside(entryPath, contentDir)) {
+            qDebug().noquote() << QStringLiteral("removeTree: '%1' left alone").arg(entryPath);
+            complete = false;
+        } else if (entry.isDir()) {
+            complete = removeTree(entryPath, contentDir) && complete;
+        } else if (!QFile::remove(entryPath)) {
+            complete = false;
+        }
+    }
+    return complete && QDir().rmdir(path);
+}
+
 bool FileOperations::deleteFile(const QString &path)
 {
     QFile file(path);
@@ -70,6 +110,11 @@ bool FileOperations::copyFile(const QString &source, const QString &target)
         qDebug().noquote() << QStringLiteral("Error copyng to '%1'").arg(target);
         return false;
     }
+    // A clean-up tells a new picture from an old stray by this time.
+    QFile copy(part);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+    copy.close();
     if (QFileInfo::exists(target) && !QFile::remove(target))
         qDebug().noquote() << QStringLiteral("Error removing existing file '%1'").arg(target);
     if (!QFile::rename(part, target)) {
@@ -95,6 +140,23 @@ bool FileOperations::copyDir(const QString &source, const QString &target, const
         return false;
     }
     const QFileInfoList entries = QDir(source).entryInfoList(listFilesAndDirsFilter);
+    // What the listing leaves out (links, hidden and unreadable entries) is not copied either:
+    // the copy is incomplete.
+    const QFileInfoList everything =
+            QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (everything.size() != entries.size()) {
+        QStringList listed;
+        for (const QFileInfo &entry : entries)
+            listed << entry.fileName();
+        for (const QFileInfo &entry : everything) {
+            if (listed.contains(entry.fileName()))
+                continue;
+            const QString to = QDir::cleanPath(target + pathSeparator + entry.fileName());
+            qDebug().noquote() << QStringLiteral("copyDir: '%1' is not copied").arg(entry.absoluteFilePath());
+            if (progress.failed)
+                progress.failed(to);
+        }
+    }
     if (entries.isEmpty()) {
         qDebug().noquote() << source + QStringLiteral(" dir does not contains files");
         return false;
@@ -118,11 +180,19 @@ bool FileOperations::copyDir(const QString &source, const QString &target, const
 }
 
 int FileOperations::cleanupDir(const QString &dir, const QString &patterns, const QStringList &keep,
-                               const FileProgress &progress)
+                               const FileProgress &progress, const QDateTime &keepModifiedSince,
+                               const QString &contentDir)
 {
     const QDir folder(dir);
-    const QFileInfoList entries = folder.entryInfoList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts),
-                                                       listFilesAndDirsFilter);
+    const QString bounds = contentDir.isEmpty() ? dir : contentDir;
+    // A linked folder is not entered: it may be the user's own picture folder.
+    const bool enter = QFileInfo::exists(dir) && !QFileInfo(QDir::cleanPath(dir)).isSymLink()
+            && (contentDir.isEmpty() || removableInside(dir, contentDir));
+    if (!enter && QFileInfo::exists(dir))
+        qDebug().noquote() << QStringLiteral("cleanupDir: '%1' is a link or outside the project folder").arg(dir);
+    const QFileInfoList entries = enter ? folder.entryInfoList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                                                               listFilesAndDirsFilter)
+                                        : QFileInfoList();
     const QString name = folder.dirName();
     report(progress.total, int(entries.size()));
     report(progress.current, 0);
@@ -132,8 +202,15 @@ int FileOperations::cleanupDir(const QString &dir, const QString &patterns, cons
     int removed = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const QFileInfo &entry = entries.at(i);
-        if (!(entry.isFile() && keep.contains(entry.fileName()))) {
-            deleteFile(entry.absoluteFilePath());
+        const bool kept = entry.isFile() && keep.contains(entry.fileName());
+        // Looked at again just before: the file may have been written since the listing.
+        const bool recent = keepModifiedSince.isValid()
+                && QFileInfo(entry.absoluteFilePath()).lastModified() >= keepModifiedSince;
+        if (!kept && !recent) {
+            if (removableInside(entry.absoluteFilePath(), bounds))
+                deleteFile(entry.absoluteFilePath());
+            else
+                qDebug().noquote() << QStringLiteral("cleanupDir: '%1' left alone").arg(entry.absoluteFilePath());
             ++removed;
         }
         report(progress.current, i);

@@ -63,9 +63,21 @@ AttributeMap frameElementAttributes(QDomElement e)
     return map;
 }
 
+// A character XML 1.0 cannot hold (a control character other than tab, line feed and carriage
+// return, an unpaired surrogate, U+FFFE, U+FFFF) is written as U+FFFD: the file must parse.
 void appendEscaped(QString &out, const QString &value)
 {
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += value.at(++i);
+            continue;
+        }
+        if (!ProjectXml::isXmlChar(c)) {
+            out += QChar::ReplacementCharacter;
+            continue;
+        }
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
@@ -149,6 +161,28 @@ QByteArray serialize(const QDomDocument &doc)
 } // namespace
 
 // ---- writer
+
+bool ProjectXml::isXmlChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return u == u'\t' || u == u'\n' || u == u'\r';
+    return !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF;
+}
+
+QString ProjectXml::xmlText(const QString &text)
+{
+    QString clean = text;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        if (clean.at(i).isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!isXmlChar(clean.at(i)))
+            clean[i] = QChar::ReplacementCharacter;
+    }
+    return clean;
+}
 
 QString ProjectXml::realText(double value)
 {

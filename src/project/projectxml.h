@@ -100,4 +100,8 @@ public:
 
     // Reals in their shortest exact form ("0.3").
     static QString realText(double value);
+    // Whether XML 1.0 can hold the UTF-16 unit (a surrogate only as half of a pair).
+    static bool isXmlChar(QChar c);
+    // The text with every character XML 1.0 cannot hold replaced by U+FFFD.
+    static QString xmlText(const QString &text);
 };

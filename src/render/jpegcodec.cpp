@@ -54,7 +54,20 @@ void decodeMessage(j_common_ptr info, int level)
 
 // Kept apart from C++ objects with destructors, which a longjmp would skip.
 // False with `refused` set for a picture Qt's reader would show no better: cut short, or too large.
-bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch, bool &refused)
+// Eighths of the full size: the smallest that still covers `atLeast`, 8 without one.
+int scaleEighths(QSize source, QSize atLeast)
+{
+    if (!atLeast.isValid() || atLeast.isEmpty())
+        return 8;
+    for (int m = 1; m < 8; ++m) {
+        // libjpeg rounds the scaled size up.
+        if ((qint64(source.width()) * m + 7) / 8 >= atLeast.width() && (qint64(source.height()) * m + 7) / 8 >= atLeast.height())
+            return m;
+    }
+    return 8;
+}
+
+bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch, bool &refused, QSize atLeast)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
@@ -81,6 +94,8 @@ bool decodeInto(FILE *file, QImage &image, std::vector<uchar> *scratch, bool &re
         jpeg_destroy_decompress(&info);
         return false;
     }
+    info.scale_num = unsigned(scaleEighths(QSize(int(info.image_width), int(info.image_height)), atLeast));
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     if (scratch) {
         const size_t stride = size_t(info.output_width) * 4;
@@ -144,7 +159,13 @@ bool JpegCodec::isJpegName(const QString &path)
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
 }
 
-QImage JpegCodec::decode(const QString &path, std::vector<uchar> *scratch, bool *refused)
+QSize JpegCodec::decodedSize(QSize source, QSize atLeast)
+{
+    const qint64 m = scaleEighths(source, atLeast);
+    return QSize(int((source.width() * m + 7) / 8), int((source.height() * m + 7) / 8));
+}
+
+QImage JpegCodec::decode(const QString &path, std::vector<uchar> *scratch, bool *refused, QSize atLeast)
 {
     if (refused)
         *refused = false;
@@ -153,7 +174,7 @@ QImage JpegCodec::decode(const QString &path, std::vector<uchar> *scratch, bool 
         return QImage();
     QImage image;
     bool broken = false;
-    const bool ok = decodeInto(file, image, scratch, broken);
+    const bool ok = decodeInto(file, image, scratch, broken, atLeast);
     std::fclose(file);
     if (refused)
         *refused = !ok && broken;

@@ -1,14 +1,25 @@
 #include "render/orvanrobot.h"
 
 #include "frames/framesmodel.h"
+#include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
+#include "shell/globalconstants.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+namespace {
+
+// What render and export frames prepared ahead may take at a time, pictures and results.
+constexpr qint64 aheadBudgetBytes = qint64(192) * 1024 * 1024;
+
+} // namespace
 
 OrvanRobot::OrvanRobot(QObject *parent) : QObject(parent)
 {
@@ -21,14 +32,25 @@ OrvanRobot::~OrvanRobot()
     m_watcher.disconnect(this);
     m_future.waitForFinished();
     dropAhead();
-    if (m_encoder)
-        m_encoder->closeVideoFile();
+    // A job that never ended leaves the video it would have replaced as it was.
+    if (m_encoder) {
+        const QString written = m_encoder->closeVideoFile();
+        if (!written.isEmpty())
+            QFile::remove(written);
+    }
 }
 
 void OrvanRobot::stop()
 {
-    if (m_jobType != Ek::NoJob)
-        m_stop = true;
+    if (m_jobType == Ek::NoJob || m_stop)
+        return;
+    m_stop = true;
+    // Told now, while the job is still the main window's current one, which returns to idle
+    // right after asking; a stop during the last item lets the job complete.
+    if (m_index < m_end) {
+        m_stopTold = true;
+        emit errorStringChanged(tr("Robot stopped"), Ek::Error);
+    }
 }
 
 void OrvanRobot::startJob(int jobType, int total, const QString &formatText)
@@ -65,6 +87,48 @@ int OrvanRobot::aheadCount() const
     return qBound(1, QThread::idealThreadCount(), 32);
 }
 
+void OrvanRobot::prepareFramesAhead()
+{
+    const int jobType = m_jobType;
+    // Enough to keep every core busy; the budget is what bounds the memory.
+    const int last = qMin(m_end, m_index + 2 * aheadCount());
+    for (int i = m_index; i <= last; ++i) {
+        if (m_aheadFrames.contains(i))
+            continue;
+        const Frame frame = (i >= 0 && i < m_frames.size()) ? m_frames.at(i) : Frame();
+        const qint64 cost = frameCost(frame);
+        // The item whose turn it is always starts, however large its picture.
+        if (i > m_index && m_aheadBytes + cost > aheadBudgetBytes)
+            break;
+        // As many threads as pictures of this size fit in the budget: the memory that each
+        // thread's allocator keeps for the next picture must not grow with the cores.
+        if (i == m_index)
+            m_preparePool.setMaxThreadCount(
+                    int(qBound(qint64(1), aheadBudgetBytes / qMax(cost, qint64(1)), qint64(aheadCount()))));
+        m_aheadBytes += cost;
+        const int done = m_done + (i - m_index);
+        m_aheadFrames.insert(i, QtConcurrent::run(&m_preparePool, [this, jobType, i, done, frame, cost] {
+            PreparedFrame prepared = prepareFrame(jobType, i, done, frame);
+            // The decoded and fitted pictures are gone; the result stays until written.
+            m_aheadBytes -= cost - prepared.held;
+            return prepared;
+        }));
+    }
+}
+
+qint64 OrvanRobot::frameCost(const Frame &frame) const
+{
+    const qint64 output = qint64(m_width) * m_height * 4;
+    const QString path = m_projectDir + capturedDirName + QLatin1Char('/') + frame.capFull;
+    QSize source = frame.capFull.isEmpty() ? QSize() : QImageReader(path).size();
+    if (!source.isValid())
+        return 2 * output;
+    if (JpegCodec::isJpegName(path) && !m_crop)
+        source = JpegCodec::decodedSize(source, QSize(m_width, m_height));
+    // The decoded picture, the fitted one and the result.
+    return qint64(source.width()) * source.height() * 4 + 2 * output;
+}
+
 void OrvanRobot::doInFuture()
 {
     if (m_future.isRunning()) {
@@ -76,18 +140,9 @@ void OrvanRobot::doInFuture()
     switch (m_jobType) {
     case Ek::RenderVideo:
     case Ek::ExportFrames: {
-        const int jobType = m_jobType;
-        for (int i = m_index; i <= last; ++i) {
-            if (m_aheadFrames.contains(i))
-                continue;
-            const Frame frame = (i >= 0 && i < m_frames.size()) ? m_frames.at(i) : Frame();
-            const int done = m_done + (i - m_index);
-            m_aheadFrames.insert(i, QtConcurrent::run(pool, [this, jobType, i, done, frame] {
-                return prepareFrame(jobType, i, done, frame);
-            }));
-        }
+        prepareFramesAhead();
         const QFuture<PreparedFrame> current = m_aheadFrames.take(m_index);
-        m_future = QtConcurrent::run(pool, &OrvanRobot::runFrameItem, this, jobType, m_index, current);
+        m_future = QtConcurrent::run(pool, &OrvanRobot::runFrameItem, this, m_jobType, m_index, current);
         break;
     }
     case Ek::GenThumbnails: {
@@ -120,6 +175,7 @@ void OrvanRobot::dropAhead()
         f.waitForFinished();
     m_aheadFrames.clear();
     m_aheadImports.clear();
+    m_aheadBytes = 0;
 }
 
 void OrvanRobot::threadedProcessFinished()
@@ -145,7 +201,8 @@ void OrvanRobot::threadedProcessFinished()
         } else if (m_index >= m_end) {
             m_completed = true;
         } else {
-            emit errorStringChanged(tr("Robot stopped"), Ek::Error);
+            if (!m_stopTold)
+                emit errorStringChanged(tr("Robot stopped"), Ek::Error);
             m_completed = false;
         }
     }
@@ -187,8 +244,10 @@ void OrvanRobot::finishJob()
 
     QString message;
     if (m_encoder) {
-        message = m_encoder->closeVideoFile();
+        const QString written = m_encoder->closeVideoFile();
         m_encoder.reset();
+        if (!written.isEmpty())
+            message = settleVideoFile(written);
     }
     emit progressTotalChanged(0);
     emit progressActionChanged(QString());

@@ -14,11 +14,14 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+struct AVFrame;
 class FramesModel;
 class QFileInfo;
 class QVideoEncoder;
@@ -28,8 +31,8 @@ class WebcamGlobal;
 // files, or import image files as frames. The job is a sequence of items (a frame or a file);
 // each runs as one task on the global thread pool and the GUI thread chains them, so their
 // results are applied strictly in order. Upcoming items may be prepared ahead on the pool
-// (decoded, fitted, encoded in memory); nothing is written for an item before its turn, and
-// what was prepared ahead is dropped on a stop or an error.
+// (decoded, fitted, encoded in memory), frames within a budget of bytes; nothing is written
+// for an item before its turn, and what was prepared ahead is dropped on a stop or an error.
 //
 // Lives in the GUI thread and is used once; after `complete` it deletes itself later.
 //
@@ -54,8 +57,10 @@ public:
     {
         int code = 0; // -1 ends the job at this item
         QImage picture;
+        std::shared_ptr<AVFrame> video; // render: the picture converted for the video writer
         QByteArray encoded; // export: the file's bytes
         QList<QPair<QString, int>> messages; // (text, level)
+        qint64 held = 0; // bytes of the above, counted in the job's budget until written
     };
 
     // An import file read and encoded ahead of its turn.
@@ -95,6 +100,9 @@ public:
     static QByteArray imageFormatForFile(const QString &path);
     // The render file name without any folder part; the default name when nothing is left.
     static QString renderBaseName(const QString &renderFileName);
+    // An imported picture's thumbnail: 88 wide for a landscape picture, 66 high for a portrait
+    // or square one, the other side rounded; empty when that side comes out at 0.
+    static QSize importThumbnailSize(QSize picture);
     // `name` when no file of that name is in `folder`, else name + "_N" before the extension.
     static QString uniqueFileName(const QString &folder, const QString &name);
 
@@ -127,7 +135,6 @@ private:
     void finishJob();
     void doInFuture();
     void dropAhead();
-    void endOfJob(bool stoppedEarly);
 
     // orvanrobot_pipeline.cpp
     PreparedFrame prepareFrame(int jobType, int index, int done, const Frame &frame) const;
@@ -139,11 +146,20 @@ private:
     // orvanrobot_jobs.cpp
     // The frame pipeline's settings that render and export share, and the frames to work on.
     void takeFrameSettings(WebcamGlobal *global, FramesModel *kadry);
+    // The video is written under a name of its own in the video folder and replaces the
+    // target only at a successful end; otherwise it is removed. Answers the target's path.
+    QString temporaryVideoBase() const;
+    QString settleVideoFile(const QString &written);
     PreparedImport prepareImport(const QString &path) const;
     ItemResult runImportItem(int index, QFuture<PreparedImport> prepared);
     void applyImportRecord(const ItemResult &result);
     QString importTargetDir() const;
     int aheadCount() const;
+    // Render and export frames are prepared ahead within a budget of bytes: each reserves what
+    // its picture will take while it is decoded and fitted, and keeps its result's bytes until
+    // it is written.
+    void prepareFramesAhead();
+    qint64 frameCost(const Frame &frame) const;
     // Waits for an item prepared ahead, lending its pool thread to the other tasks meanwhile.
     template<typename T>
     static T takeResult(QFuture<T> future);
@@ -157,6 +173,7 @@ private:
     bool m_stop = true;
     bool m_running = false;
     bool m_completed = false;
+    bool m_stopTold = false; // "Robot stopped" was sent when the stop was asked for
     int m_quality = 80;
     int m_exportFormat = 0;
     QString m_outDir;
@@ -186,6 +203,8 @@ private:
     QFuture<ItemResult> m_future;
     QFutureWatcher<ItemResult> m_watcher;
     QMap<int, QFuture<PreparedFrame>> m_aheadFrames;
+    std::atomic<qint64> m_aheadBytes{0};
+    QThreadPool m_preparePool; // the threads that prepare render and export frames
     QMap<int, QFuture<PreparedImport>> m_aheadImports;
     // Decoding buffers reused by the import's pool tasks for the job's life.
     mutable QMutex m_scratchLock;

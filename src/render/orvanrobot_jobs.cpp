@@ -3,6 +3,7 @@
 #include "frames/framesmodel.h"
 #include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
+#include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
 
@@ -13,7 +14,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -91,23 +96,55 @@ void OrvanRobot::renderVideo(WebcamGlobal *global, FramesModel *kadry)
         finishJob();
         return;
     }
+    if (m_start < 0 || m_start > m_end || m_end >= m_frames.size()) {
+        emit errorStringChanged(tr("The play range %1-%2 holds no frames").arg(m_start).arg(m_end), Ek::Error);
+        finishJob();
+        return;
+    }
     if (m_timecode)
         computeOverlayRect();
 
-    const QVariantMap result = m_encoder->createVideoFile(m_outBase, m_width, m_height, m_bitrate, 1, m_fps, m_formatName);
+    const QVariantMap result = m_encoder->createVideoFile(temporaryVideoBase(), m_width, m_height, m_bitrate, 1, m_fps,
+                                                          m_formatName);
     if (!result.value(QStringLiteral("ok")).toBool()) {
         emit errorStringChanged(tr("Encoder error") + QStringLiteral(": ") + result.value(QStringLiteral("reason")).toString(),
                                 Ek::Error);
         finishJob();
         return;
     }
-    if (m_start < 0 || m_start > m_end || m_end >= m_frames.size()) {
-        emit errorStringChanged(tr("The play range %1-%2 holds no frames").arg(m_start).arg(m_end), Ek::Error);
-        finishJob();
-        return;
-    }
     m_index = m_start;
     doInFuture();
+}
+
+QString OrvanRobot::temporaryVideoBase() const
+{
+    // Hidden, and the format's own extension last, so that FFmpeg still picks the container.
+    const QString name = QFileInfo(m_outBase).fileName();
+    for (;;) {
+        const QString base = m_videoDir + QLatin1Char('.') + name + QStringLiteral("-render-")
+                + QString::number(QRandomGenerator::global()->generate() & 0xffffff, 16);
+        if (!QFileInfo::exists(QVideoEncoder::fileNameFor(base, m_formatName)))
+            return base;
+    }
+}
+
+QString OrvanRobot::settleVideoFile(const QString &written)
+{
+    const QString target = QVideoEncoder::fileNameFor(m_outBase, m_formatName);
+    if (!m_completed) {
+        QFile::remove(written);
+        return target;
+    }
+    // One rename replaces the previous video, so it is whole until the new one is.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(written).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), error);
+    if (error) {
+        QFile::remove(written);
+        m_completed = false;
+        emit errorStringChanged(tr("Cannot write the video file %1").arg(target), Ek::Error);
+    }
+    return target;
 }
 
 void OrvanRobot::exportFrames(WebcamGlobal *global, FramesModel *kadry)
@@ -169,6 +206,20 @@ void OrvanRobot::renderThumbs(QStringList list, FramesModel *kadry, int importTa
     doInFuture();
 }
 
+QSize OrvanRobot::importThumbnailSize(QSize picture)
+{
+    const qint64 w = picture.width();
+    const qint64 h = picture.height();
+    if (w <= 0 || h <= 0)
+        return QSize();
+    // In whole numbers: the scale as a fraction would make 4272 wide come out at 87.
+    const qint64 tw = thumbSize.width();
+    const qint64 th = thumbSize.height();
+    if (w > h)
+        return QSize(int(tw), int((2 * h * tw + w) / (2 * w)));
+    return QSize(int((2 * w * th + h) / (2 * h)), int(th));
+}
+
 QString OrvanRobot::importTargetDir() const
 {
     if (m_importTarget == Ek::CapturedImages)
@@ -208,19 +259,17 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
         return fail(tr("Image %1 size is 0x0").arg(path));
 
     out.steps.append({tr("Import images (render thumb)"), -1});
-    const qreal s = picture.width() > picture.height() ? 88.0 / picture.width() : 66.0 / picture.height();
-    const int tw = int(picture.width() * s);
-    const int th = int(picture.height() * s);
-    if (tw == 0 || th == 0)
-        return fail(tr("Produced image size: %1x%2").arg(tw).arg(th));
-    QImage thumb(tw, th, QImage::Format_ARGB32_Premultiplied);
+    const QSize thumbArea = importThumbnailSize(picture.size());
+    if (thumbArea.isEmpty())
+        return fail(tr("Produced image size: %1x%2").arg(thumbArea.width()).arg(thumbArea.height()));
+    QImage thumb(thumbArea, QImage::Format_ARGB32_Premultiplied);
     thumb.fill(Qt::transparent);
     {
         QPainter painter(&thumb);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.scale(s, s);
-        painter.drawImage(0, 0, picture);
+        // Drawn into the whole thumbnail, so no rounding leaves an edge uncovered.
+        painter.drawImage(QRect(QPoint(0, 0), thumbArea), picture);
     }
 
     out.steps.append({tr("Import images (copy source image)"), -1});
@@ -266,13 +315,15 @@ OrvanRobot::ItemResult OrvanRobot::runImportItem(int index, QFuture<PreparedImpo
     const QString target = importTargetDir();
     const QString thumbDir = target + thumbsDirName + QLatin1Char('/');
     const QString stamp = Ek::timeStamp();
-    const QString base = info.fileName().section(QLatin1Char('.'), 0, 0);
+    // The project file cannot hold a control character: the names made here leave them out.
+    const QString base = Ek::fileNameChars(info.fileName().section(QLatin1Char('.'), 0, 0));
     QString pictureName;
     if (p.insideProject) {
         pictureName = info.fileName();
     } else {
         Ek::ensureDir(target);
-        pictureName = uniqueFileName(target, base + fullFrameLabel + stamp + QLatin1Char('.') + info.suffix());
+        pictureName = uniqueFileName(target, base + fullFrameLabel + stamp + QLatin1Char('.')
+                                                     + Ek::fileNameChars(info.suffix()));
         const QString copyPath = target + pictureName;
         if (!p.copyEncoded || !writeFile(copyPath, p.copy)) {
             emit errorStringChanged(tr("Cannot copy '%1'' to '%2'").arg(source, copyPath), Ek::Error);

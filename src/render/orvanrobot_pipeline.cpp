@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -98,7 +99,9 @@ OrvanRobot::PreparedFrame OrvanRobot::prepareFrame(int jobType, int index, int d
     }
     const QString path = m_projectDir + capturedDirName + QLatin1Char('/') + frame.capFull;
     bool refused = false;
-    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, nullptr, &refused) : QImage();
+    // A picture that is only scaled down is decoded at no more than the size it is scaled to.
+    const QSize atLeast = m_crop ? QSize() : QSize(m_width, m_height);
+    QImage picture = JpegCodec::isJpegName(path) ? JpegCodec::decode(path, nullptr, &refused, atLeast) : QImage();
     if (picture.isNull() && (refused || !picture.load(path, imageFormatForFile(path).constData()))) {
         out.messages.append({tr("Cannot load") + QLatin1Char(' ') + path + QStringLiteral(". ") + tr("Skipping image"),
                              Ek::Error});
@@ -138,8 +141,14 @@ OrvanRobot::PreparedFrame OrvanRobot::prepareFrame(int jobType, int index, int d
         writer.setQuality(quality);
         if (!writer.write(picture))
             out.encoded.clear();
+        out.held = out.encoded.size();
+    } else if (jobType == Ek::RenderVideo && m_encoder && m_encoder->isFileOpen()) {
+        // Converted here, side by side with the other frames, so that the writer only encodes.
+        out.video = m_encoder->convertPicture(picture);
+        out.held = out.video ? m_encoder->pictureBytes() : 0;
     } else {
         out.picture = picture;
+        out.held = picture.sizeInBytes();
     }
     return out;
 }
@@ -162,7 +171,9 @@ int OrvanRobot::outputFrame(int jobType, int index, PreparedFrame prepared)
     case Ek::RenderVideo:
         if (!m_encoder)
             return -1;
-        return m_encoder->encodeFrame(prepared.picture);
+        // A picture the writer refused to convert goes on as a frame it did not handle.
+        return prepared.picture.isNull() ? m_encoder->encodePicture(prepared.video)
+                                         : m_encoder->encodeFrame(prepared.picture);
     case Ek::ExportFrames: {
         if (!QFileInfo(m_outDir).isDir()) {
             emit errorStringChanged(tr("Export: Target dir does not exist or is not readable %1").arg(m_outDir),
@@ -174,9 +185,10 @@ int OrvanRobot::outputFrame(int jobType, int index, PreparedFrame prepared)
         const QString path = exportPath(index);
         // The prefix was cleaned; a name that still leaves the folder is not written.
         const bool inside = QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(m_outDir);
-        QFile file(path);
+        // An existing file is replaced only once the new one is written whole.
+        QSaveFile file(path);
         if (!inside || prepared.encoded.isEmpty() || !file.open(QIODevice::WriteOnly)
-            || file.write(prepared.encoded) != prepared.encoded.size()) {
+            || file.write(prepared.encoded) != prepared.encoded.size() || !file.commit()) {
             qDebug().noquote() << "Failed to save " + QLatin1Char('"') + path + QLatin1Char('"');
             emit errorStringChanged(tr("Failed to save %1").arg(path), Ek::Error);
         }
@@ -204,7 +216,10 @@ template OrvanRobot::PreparedImport OrvanRobot::takeResult(QFuture<PreparedImpor
 OrvanRobot::ItemResult OrvanRobot::runFrameItem(int jobType, int index, QFuture<PreparedFrame> prepared)
 {
     ItemResult result;
-    result.code = outputFrame(jobType, index, takeResult(prepared));
+    PreparedFrame frame = takeResult(prepared);
+    const qint64 held = frame.held;
+    result.code = outputFrame(jobType, index, std::move(frame));
+    m_aheadBytes -= held;
     return result;
 }
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -92,6 +93,12 @@ void QVideoEncoder::fillTone(int16_t *data, int samples, int channels, float &t,
     }
 }
 
+QString QVideoEncoder::fileNameFor(const QString &base, const QString &format)
+{
+    const FormatRow &row = formatRow(format);
+    return base + QLatin1String(row.suffix) + QLatin1Char('.') + QLatin1String(row.extension);
+}
+
 QVariantMap QVideoEncoder::makeEncoderResult(bool ok, const QString &reason)
 {
     qDebug() << reason;
@@ -134,7 +141,7 @@ QVariantMap QVideoEncoder::createVideoFile(const QString &fileName, int width, i
 
     const FormatRow &row = formatRow(format);
     m_audioOn = row.audio != AV_CODEC_ID_NONE;
-    m_fileName = fileName + QLatin1String(row.suffix) + QLatin1Char('.') + QLatin1String(row.extension);
+    m_fileName = fileNameFor(fileName, format);
     const QByteArray utf8 = m_fileName.toUtf8();
 
     m_outputFormat = av_guess_format(nullptr, utf8.constData(), nullptr);
@@ -287,19 +294,9 @@ QString QVideoEncoder::openVideoCodec(EncoderStream &ost, const AVCodec *codec)
         qDebug() << "Could not open video codec";
         return QStringLiteral("Could not open video codec");
     }
-    ost.frame = av_frame_alloc();
-    if (!ost.frame) {
-        qDebug() << "Could not allocate video frame";
-        return QStringLiteral("Could not allocate video frame");
-    }
-    ost.frame->format = c->pix_fmt;
-    ost.frame->width = c->width;
-    ost.frame->height = c->height;
-    if (av_frame_get_buffer(ost.frame, 32) < 0) {
-        qDebug() << "Could not allocate frame data";
-        return QStringLiteral("Could not allocate frame data");
-    }
-    // Pictures are scaled straight into the encoder's format, so no temporary picture is kept.
+    // Each picture arrives converted to the encoder's format in a frame of its own
+    // (convertPicture), so the stream keeps no frame and no temporary picture.
+    m_pixelFormat = c->pix_fmt;
     if (avcodec_parameters_from_context(ost.st->codecpar, c) < 0) {
         qDebug() << "Could not copy the stream parameters";
         return QStringLiteral("Could not copy the stream parameters");
@@ -365,63 +362,92 @@ QString QVideoEncoder::openAudioCodec(EncoderStream &ost, const AVCodec *codec)
     return QString();
 }
 
-AVFrame *QVideoEncoder::get_video_frame(EncoderStream &ost, const QImage &picture)
+QVideoEncoder::Picture QVideoEncoder::convertPicture(const QImage &picture) const
 {
+    if (!m_open)
+        return Picture();
     if (picture.width() != m_width || picture.height() != m_height) {
         qDebug() << "Got wrong image size";
-        return nullptr;
+        return Picture();
     }
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
         qDebug() << "QVideoEncoder::get_video_frame: Wrong image format";
-        return nullptr;
+        return Picture();
     }
-    AVCodecContext *c = ost.enc;
-    if (av_compare_ts(ost.nextPts, c->time_base, 1000000, AVRational{1, 1}) >= 0) {
-        qDebug() << "get_video_frame: Return NULL";
-        return nullptr;
+    SwsContext *sws = nullptr;
+    {
+        QMutexLocker lock(&m_scalersLock);
+        if (!m_scalers.empty()) {
+            sws = m_scalers.back();
+            m_scalers.pop_back();
+        }
     }
-    if (!ost.swsCtx) {
-        // Sliced over the cores: the conversion runs in the item that is being written.
-        SwsContext *sws = sws_alloc_context();
+    if (!sws) {
+        // One thread each: pictures are converted side by side, each in a task of its own.
+        sws = sws_alloc_context();
         if (sws) {
             av_opt_set_int(sws, "srcw", m_width, 0);
             av_opt_set_int(sws, "srch", m_height, 0);
             av_opt_set_int(sws, "src_format", AV_PIX_FMT_RGB32, 0);
             av_opt_set_int(sws, "dstw", m_width, 0);
             av_opt_set_int(sws, "dsth", m_height, 0);
-            av_opt_set_int(sws, "dst_format", c->pix_fmt, 0);
+            av_opt_set_int(sws, "dst_format", m_pixelFormat, 0);
             av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0);
-            av_opt_set_int(sws, "threads", 0, 0);
+            av_opt_set_int(sws, "threads", 1, 0);
             if (sws_init_context(sws, nullptr, nullptr) < 0)
                 sws_freeContext(std::exchange(sws, nullptr));
         }
-        ost.swsCtx = sws;
-        if (!ost.swsCtx) {
+        if (!sws) {
             qDebug() << "Cannot initialize the conversion context";
-            return nullptr;
+            return Picture();
         }
     }
-    // The encoder may still hold the previous picture.
-    if (av_frame_make_writable(ost.frame) < 0)
-        return nullptr;
+    Picture out(av_frame_alloc(), [](AVFrame *f) { av_frame_free(&f); });
     AVFrame *src = av_frame_alloc();
-    if (!src)
-        return nullptr;
-    src->format = AV_PIX_FMT_RGB32;
-    src->width = m_width;
-    src->height = m_height;
-    src->data[0] = const_cast<uint8_t *>(picture.constBits());
-    src->linesize[0] = int(picture.bytesPerLine());
-    const int ret = sws_scale_frame(ost.swsCtx, ost.frame, src);
+    bool ok = out && src;
+    if (ok) {
+        out->format = m_pixelFormat;
+        out->width = m_width;
+        out->height = m_height;
+        ok = av_frame_get_buffer(out.get(), 32) >= 0;
+    }
+    if (ok) {
+        src->format = AV_PIX_FMT_RGB32;
+        src->width = m_width;
+        src->height = m_height;
+        src->data[0] = const_cast<uint8_t *>(picture.constBits());
+        src->linesize[0] = int(picture.bytesPerLine());
+        ok = sws_scale_frame(sws, out.get(), src) >= 0;
+    }
     av_frame_free(&src);
-    if (ret < 0)
+    QMutexLocker lock(&m_scalersLock);
+    m_scalers.push_back(sws);
+    return ok ? out : Picture();
+}
+
+qint64 QVideoEncoder::pictureBytes() const
+{
+    return m_open ? av_image_get_buffer_size(AVPixelFormat(m_pixelFormat), m_width, m_height, 32) : 0;
+}
+
+AVFrame *QVideoEncoder::get_video_frame(EncoderStream &ost, const Picture &picture)
+{
+    if (!picture)
         return nullptr;
-    ost.frame->pts = ost.nextPts++;
-    return ost.frame;
+    if (av_compare_ts(ost.nextPts, ost.enc->time_base, 1000000, AVRational{1, 1}) >= 0) {
+        qDebug() << "get_video_frame: Return NULL";
+        return nullptr;
+    }
+    picture->pts = ost.nextPts++;
+    return picture.get();
 }
 
 int QVideoEncoder::writeEncodedPacket(EncoderStream &ost, AVPacket *pkt)
 {
+    // A video packet holds one picture for one frame: without it a container ends at the last
+    // picture's start and its hold is lost.
+    if (&ost == &m_videoStream)
+        pkt->duration = 1;
     av_packet_rescale_ts(pkt, ost.enc->time_base, ost.st->time_base);
     pkt->stream_index = ost.st->index;
     return av_interleaved_write_frame(m_formatContext, pkt);
@@ -456,7 +482,7 @@ bool QVideoEncoder::sendAndWrite(EncoderStream &ost, AVFrame *frame, const char 
     return true;
 }
 
-int QVideoEncoder::writeVideoFrame(const QImage &picture)
+int QVideoEncoder::writeVideoFrame(const Picture &picture)
 {
     AVFrame *frame = get_video_frame(m_videoStream, picture);
     if (!frame)
@@ -515,6 +541,13 @@ int QVideoEncoder::encodeFrame(const QImage &picture)
 {
     if (!m_open)
         return -1;
+    return encodePicture(convertPicture(picture));
+}
+
+int QVideoEncoder::encodePicture(const Picture &picture)
+{
+    if (!m_open)
+        return -1;
     const int video = writeVideoFrame(picture);
     if (!m_audioOn)
         return 0;
@@ -527,13 +560,15 @@ void QVideoEncoder::closeOutputStream(EncoderStream &ost)
     avcodec_free_context(&ost.enc);
     av_frame_free(&ost.frame);
     av_frame_free(&ost.tmpFrame);
-    sws_freeContext(ost.swsCtx);
     swr_free(&ost.swrCtx);
     ost = EncoderStream();
 }
 
 void QVideoEncoder::releaseContext()
 {
+    for (SwsContext *sws : m_scalers)
+        sws_freeContext(sws);
+    m_scalers.clear();
     closeOutputStream(m_videoStream);
     closeOutputStream(m_audioStream);
     if (m_formatContext) {

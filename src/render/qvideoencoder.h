@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMutex>
 #include <QString>
 #include <QVariantMap>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct AVCodec;
 struct AVCodecContext;
@@ -38,12 +40,24 @@ public:
     virtual QString closeVideoFile();
     // -1 when no file is open; else 0 when the frame (and its audio frame) was handled, 1 not.
     virtual int encodeFrame(const QImage &picture);
+
+    // A picture in the video's pixel format and size, ready for encodePicture().
+    using Picture = std::shared_ptr<AVFrame>;
+    // encodeFrame() in two steps. The conversion of an open file's pictures may run on any
+    // thread, several side by side, but not while the file is opened or closed; null for a
+    // picture of another size or format (written out as not handled).
+    Picture convertPicture(const QImage &picture) const;
+    int encodePicture(const Picture &picture);
+    // The bytes of one converted picture of the open file.
+    qint64 pictureBytes() const;
     virtual bool isFileOpen() const { return m_open; }
 
     // {"ok": bool, "reason": QString}; fileName gets the format's suffix and extension.
     QVariantMap createVideoFile(const QString &fileName, int width, int height, int bitRate, int gop,
                                 int fps, const QString &format);
 
+    // The file createVideoFile(base, ..., format) writes: base + the format's suffix and extension.
+    static QString fileNameFor(const QString &base, const QString &format);
     // The full path composed by the last createVideoFile(); kept after the close.
     QString fileName() const { return m_fileName; }
     bool audioOn() const { return m_audioOn; }
@@ -64,15 +78,14 @@ private:
         float t = 0;
         float tincr = 0;
         float tincr2 = 0;
-        SwsContext *swsCtx = nullptr;
         SwrContext *swrCtx = nullptr;
     };
 
     QString addOutputStream(EncoderStream &ost, const AVCodec *codec, int fps);
     QString openVideoCodec(EncoderStream &ost, const AVCodec *codec);
     QString openAudioCodec(EncoderStream &ost, const AVCodec *codec);
-    AVFrame *get_video_frame(EncoderStream &ost, const QImage &picture);
-    int writeVideoFrame(const QImage &picture);
+    AVFrame *get_video_frame(EncoderStream &ost, const Picture &picture);
+    int writeVideoFrame(const Picture &picture);
     AVFrame *makeToneFrame(EncoderStream &ost);
     int writeAudioFrame();
     // Sends a frame (nullptr drains) and writes every packet the encoder gives back.
@@ -98,4 +111,8 @@ private:
     std::unique_ptr<uint8_t[]> m_buffer;
     QString m_fileName;
     bool m_audioOn = false;
+    int m_pixelFormat = -1; // the video encoder's AVPixelFormat
+    // Conversion contexts, one per picture converted at a time.
+    mutable QMutex m_scalersLock;
+    mutable std::vector<SwsContext *> m_scalers;
 };

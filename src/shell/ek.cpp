@@ -144,9 +144,29 @@ QString Ek::cleanStr(const QString &str, bool isFilename, bool removeSeparators)
     // The colon goes whatever removeSeparators says.
     removeChars(s, u"[];<>=`'\"\u2116:,");
     if (isFilename) {
+        s = fileNameChars(s);
         s.replace(QLatin1Char('-'), QLatin1Char('_'));
         s.replace(QLatin1Char(' '), QLatin1Char('_'));
         collapseDots(s);
+    }
+    return s;
+}
+
+QString Ek::fileNameChars(const QString &name)
+{
+    QString s;
+    s.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            s += c;
+            s += name.at(++i);
+            continue;
+        }
+        if (c.category() == QChar::Other_Control || c.isSurrogate() || c.unicode() == 0xFFFE
+            || c.unicode() == 0xFFFF)
+            continue;
+        s += c;
     }
     return s;
 }

@@ -259,8 +259,12 @@ public:
     static QString pdfFilesFilter();
     static QString htmlFilesFilter();
 
+    // With isFilename, the name also loses what fileNameChars() drops.
     static QString cleanStr(const QString &str, bool isFilename, bool removeSeparators);
     static QString translit(const QString &str);
+    // A name made for a file without control characters, unpaired surrogates and the
+    // non-characters U+FFFE and U+FFFF, none of which the project file could hold.
+    static QString fileNameChars(const QString &name);
 
 signals:
     void bookmarksGroupNameChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFutureWatcher>
@@ -87,6 +88,8 @@ class MainWindow : public QQuickView
     Q_PROPERTY(bool isPellar READ isPellar NOTIFY isPellarChanged)
     Q_PROPERTY(int currentCapturingDevice READ currentCapturingDevice WRITE setCurrentCapturingDevice NOTIFY currentCapturingDeviceChanged)
     Q_PROPERTY(QVariant previewRect READ previewRect WRITE setPreviewRect NOTIFY previewRectChanged)
+    Q_PROPERTY(QVariant capturingDeviceObject READ capturingDeviceObject WRITE setCapturingDeviceObject NOTIFY capturingDeviceObjectChanged)
+    Q_PROPERTY(QVariant cameraQML READ cameraQML WRITE setCameraQML NOTIFY cameraQMLChanged)
     // Projects
     Q_PROPERTY(QString capFullDirPath READ capFullDirPath NOTIFY capFullDirPathChanged)
     Q_PROPERTY(QString capTumbDirPath READ capTumbDirPath NOTIFY capTumbDirPathChanged)
@@ -149,6 +152,9 @@ public:
     }
     int currentCapturingDevice() const { return m_currentCapturingDevice; }
     QVariant previewRect() const { return m_previewRect; }
+    // The device QML's item and the device description, both stored by the root QML.
+    QVariant capturingDeviceObject() const { return m_capturingDeviceObject; }
+    QVariant cameraQML() const { return m_cameraQML; }
 
     void setOpenPrevWndwOnStart(bool value);
     void setPrevWndwVisible(bool value);
@@ -163,6 +169,8 @@ public:
     void setAutosaveDelay(int value);
     void setCurrentCapturingDevice(int value);
     void setPreviewRect(const QVariant &value);
+    void setCapturingDeviceObject(const QVariant &value);
+    void setCameraQML(const QVariant &value);
 
     // Settings store access (mainwindow_settings.cpp)
     Q_INVOKABLE void addSetting(const QString &param, const QVariant &value);
@@ -200,8 +208,8 @@ public:
     Q_INVOKABLE QUrl fileUrl(const QString &path) const;
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
-    // Removes a folder inside the project's content folder with everything in it; links are
-    // removed, never followed.
+    // Removes a folder inside the project's content folder with everything in it; a link is
+    // neither followed nor removed.
     bool removeDir(const QString &path);
 
     // Sub-windows and full-screen state (mainwindow_windows.cpp)
@@ -351,6 +359,8 @@ signals:
     void isPellarChanged();
     void currentCapturingDeviceChanged();
     void previewRectChanged();
+    void capturingDeviceObjectChanged();
+    void cameraQMLChanged();
     // Projects
     void capFullDirPathChanged();
     void capTumbDirPathChanged();
@@ -395,6 +405,10 @@ private:
 
     // mainwindow_state.cpp
     void setWindowModified(bool value);
+    // Stores a value of the QML; a QML object in it is watched, and the value becomes null when
+    // the object goes, so that no binding reads a deleted item.
+    void storeQmlValue(QVariant &member, QMetaObject::Connection &watch, const QVariant &value,
+                       void (MainWindow::*changed)());
     void quitEventLoop();
 
     // mainwindow_reset.cpp
@@ -419,6 +433,8 @@ private:
     void setLegacyProject(bool value);
     FrameFolders frameFolders() const;
     bool fileOperationRefused();
+    // Tells the user that a save waits for the running file operation.
+    void refuseSave(int operation);
 
     // ---- Projects: mainwindow_fileops.cpp
     void setCurrentThreadOperation(int value);
@@ -429,7 +445,8 @@ private:
     void doCleanupCurrentProject(bool captured, bool reference);
     bool copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir);
     bool copyProjectDirs(const QStringList &from, const QStringList &to);
-    bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir);
+    bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
+                             const QDateTime &keepSince);
     void reportMissingImages(const QStringList &fullPaths);
     // Progress from any thread, applied in the GUI thread.
     FileProgress queuedProgress();
@@ -457,6 +474,12 @@ private:
     QFutureWatcher<bool> m_operationWatcher;
     // Failed copies of the running Save As; the project stays changed when there were any.
     std::shared_ptr<std::atomic<int>> m_failedCopies;
+    // Counts the project's changes; the count the project file was last written at. An
+    // operation's end marks the project saved only when the file holds every change.
+    quint64 m_changeCount = 0;
+    quint64 m_writtenChange = 0;
+    // When m_projectDocument was last built.
+    QDateTime m_projectDocumentBuilt;
     // ---- Documents: mainwindow_documents.cpp
     void setPrintDialogOn(int value);
     void setExpolistPath(const QString &value);
@@ -510,6 +533,10 @@ private:
     QList<AttributeMap> m_importSources;
     bool m_frameImport = false;
     QVariant m_previewRect;
+    QVariant m_capturingDeviceObject;
+    QVariant m_cameraQML = QVariantMap();
+    QMetaObject::Connection m_capturingDeviceWatch;
+    QMetaObject::Connection m_cameraQMLWatch;
     QRect m_normalGeometry; // the geometry outside the maximised and full-screen states
     // One guarded reference per sub-window type (Ek::AdditionalWindows); empty while closed.
     std::array<QPointer<SubWindow>, 4> m_subWindows;

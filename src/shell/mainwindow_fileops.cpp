@@ -17,6 +17,8 @@
 namespace {
 
 constexpr qint64 frameSliceNs = 8'000'000;
+// How long a capture may take from writing its picture to the frame that names it.
+constexpr int cleanupGraceSeconds = 30;
 
 } // namespace
 
@@ -24,6 +26,10 @@ constexpr qint64 frameSliceNs = 8'000'000;
 
 void MainWindow::deleteFile(const QString &path)
 {
+    if (!FileOperations::removableInside(path, m_projContntDirPath)) {
+        qDebug().noquote() << QStringLiteral("deleteFile: '%1' is a link or outside the project folder").arg(path);
+        return;
+    }
     FileOperations::deleteFile(path);
 }
 
@@ -39,7 +45,7 @@ bool MainWindow::copyDir(const QString &source, const QString &target)
 
 void MainWindow::cleanupDir(const QString &dir, const QString &patterns, const QStringList &keep)
 {
-    FileOperations::cleanupDir(dir, patterns, keep, queuedProgress());
+    FileOperations::cleanupDir(dir, patterns, keep, queuedProgress(), {}, m_projContntDirPath);
 }
 
 bool MainWindow::copyFrameFiles(const AttributeMap &attrs, const QString &name, const QString &sourceContentDir,
@@ -96,24 +102,27 @@ bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to)
     return result;
 }
 
-bool MainWindow::cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir)
+bool MainWindow::cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
+                                     const QDateTime &keepSince)
 {
-    // Without any frame in the written file nothing at all is removed.
-    if (!lists.hasFrames)
+    // Without any frame in the written file nothing at all is removed; without a content
+    // folder nothing is inside the project.
+    if (!lists.hasFrames || contentDir.isEmpty())
         return true;
     const FileProgress progress = queuedProgress();
     if (lists.captured) {
-        FileOperations::cleanupDir(folders.at(0), imagePatterns, lists.capFull, progress);
-        FileOperations::cleanupDir(folders.at(1), imagePatternsTiff, lists.capTiff, progress);
-        FileOperations::cleanupDir(folders.at(2), imagePatternsThumbs, lists.capTumb, progress);
+        FileOperations::cleanupDir(folders.at(0), imagePatterns, lists.capFull, progress, keepSince, contentDir);
+        FileOperations::cleanupDir(folders.at(1), imagePatternsTiff, lists.capTiff, progress, keepSince, contentDir);
+        FileOperations::cleanupDir(folders.at(2), imagePatternsThumbs, lists.capTumb, progress, keepSince, contentDir);
     }
     if (lists.reference) {
-        FileOperations::cleanupDir(folders.at(3), imagePatterns, lists.refFull, progress);
-        FileOperations::cleanupDir(folders.at(4), imagePatternsThumbs, lists.refTumb, progress);
+        FileOperations::cleanupDir(folders.at(3), imagePatterns, lists.refFull, progress, keepSince, contentDir);
+        FileOperations::cleanupDir(folders.at(4), imagePatternsThumbs, lists.refTumb, progress, keepSince, contentDir);
     }
-    if (!contentDir.isEmpty()) {
-        removeDir(contentDir + QStringLiteral("camera") + pathSeparator);
-        removeDir(contentDir + QStringLiteral("web") + pathSeparator);
+    for (const char *legacy : {"camera", "web"}) {
+        const QString dir = contentDir + QLatin1String(legacy) + pathSeparator;
+        if (QFileInfo(QDir::cleanPath(dir)).exists() || QFileInfo(QDir::cleanPath(dir)).isSymLink())
+            FileOperations::removeTree(dir, contentDir);
     }
     return true;
 }
@@ -192,12 +201,16 @@ void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
         qDebug().noquote() << QStringLiteral("doCleanupCurrentProject: thread is busy");
         return;
     }
-    // The lists are taken now: a save during the clean-up rebuilds the document.
+    // The lists are taken now: a save during the clean-up rebuilds the document. A picture
+    // written after the document was built (a capture meanwhile, or one on its way when it
+    // was built) is not in the lists and stays.
     const CleanupKeepLists lists =
             ProjectXml::keepLists(ProjectXml::frameAttributes(m_projectDocument.documentElement()), captured, reference);
     const QStringList folders{m_capFullDirPath, m_capTiffDirPath, m_capTumbDirPath, m_refFullDirPath, m_refTumbDirPath};
+    const QDateTime keepSince = m_projectDocumentBuilt.isValid() ? m_projectDocumentBuilt.addSecs(-cleanupGraceSeconds)
+                                                                 : QDateTime::currentDateTime().addSecs(-cleanupGraceSeconds);
     m_operationWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::cleanupProjectFiles,
-                                                   this, lists, folders, m_projContntDirPath));
+                                                   this, lists, folders, m_projContntDirPath, keepSince));
 }
 
 // ---- completion (GUI thread)
@@ -287,6 +300,11 @@ void MainWindow::threadedOperationFinished()
             qDebug().noquote() << QStringLiteral("Save as: %1 files were not copied").arg(failed);
             emit appendMessage(Ek::FileMessage, Ek::Error,
                                tr("%1 files could not be copied. The project is not saved completely").arg(failed));
+            return;
+        }
+        if (m_writtenChange != m_changeCount) {
+            // Changed since the file was last written: still to be saved.
+            qDebug().noquote() << QStringLiteral("Cleanup finished: the project has changed since it was written");
             return;
         }
         m_global->setProjectChanged(false);

@@ -139,6 +139,22 @@ bool MainWindow::fileOperationRefused()
     return true;
 }
 
+void MainWindow::refuseSave(int operation)
+{
+    QString text;
+    switch (operation) {
+    case Ek::oAddFrames: text = tr("Not saved: the frames are still loading"); break;
+    case Ek::oCopyFrames: text = tr("Not saved: frames are still being imported"); break;
+    case Ek::oCopyFramesOnSaveAs: text = tr("Not saved: the project is still being copied"); break;
+    case Ek::oCleanupProject: text = tr("Not saved: the project folders are being cleaned up"); break;
+    default: text = tr("Not saved: the exposure sheet is being made"); break;
+    }
+    qDebug().noquote() << QStringLiteral("saveProjectXmlFile: file operation %1 is running, not saved").arg(operation);
+    setErrorString(text, Ek::Error);
+    // The progress dialog lists the message beside the operation's progress.
+    emit progressTotalChanged();
+}
+
 void MainWindow::setLightboxMode(int value)
 {
     if (value == m_lightboxMode)
@@ -177,6 +193,7 @@ bool MainWindow::writeProjectFile()
         emit appendMessage(Ek::FileMessage, Ek::Error, tr("Failed to save project file '%1'").arg(m_projPath));
         return false;
     }
+    m_writtenChange = m_changeCount;
     if (m_legacyProject)
         setLegacyProject(false);
     qDebug().noquote() << QStringLiteral("Saved project file");
@@ -230,13 +247,14 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
     int mode = m_legacyProject ? int(Ek::SaveProjectAs) : saveMode;
     const bool isNew = mode == Ek::NewProject;
 
-    // A frame list still being loaded or copied is incomplete: it must not replace the file.
-    const bool framesIncomplete = m_currentThreadOperation == Ek::oAddFrames
-            || m_currentThreadOperation == Ek::oCopyFrames;
-    if (!isNew && !chainSave && framesIncomplete) {
-        qDebug().noquote() << QStringLiteral("saveProjectXmlFile: frames are still loading, not saved");
-        emit appendMessage(Ek::FileMessage, Ek::Warning,
-                           tr("The project is not saved while its frames are still loading"));
+    // A running operation works on the project's folders and lists: a save now could move the
+    // project away from them or mark it saved before its pictures are in place. Only the file
+    // itself may be written meanwhile, once the frame list is complete.
+    const int operation = m_currentThreadOperation;
+    const bool framesIncomplete = operation == Ek::oAddFrames || operation == Ek::oCopyFrames;
+    if (!isNew && !chainSave && operation != Ek::oNoOperation
+        && (mode != Ek::SaveProjectXMLonly || framesIncomplete)) {
+        refuseSave(operation);
         return false;
     }
 
@@ -278,9 +296,22 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
     if (m_projPath.isEmpty())
         return false;
 
-    m_projectDocument.clear();
-    if (isNew)
+    if (isNew) {
+        // The open project is let go only once the new file can be written: a first write
+        // holds the settings as they are, the second the reset project's.
+        QDomDocument probe;
+        ProjectXml::buildDocument(probe, *m_global, *m_model, m_lightboxMode, false);
+        if (!ProjectXml::writeDocument(probe, m_projPath)) {
+            emit appendMessage(Ek::FileMessage, Ek::Error, tr("Failed to save project file '%1'").arg(m_projPath));
+            m_projPath = oldPath;
+            m_projName = oldName;
+            emit projNameChanged();
+            return false;
+        }
         resetProject(2);
+    }
+    m_projectDocument.clear();
+    m_projectDocumentBuilt = QDateTime::currentDateTime();
     m_projectRoot = ProjectXml::buildDocument(m_projectDocument, *m_global, *m_model, m_lightboxMode, !isNew);
     if (!writeProjectFile()) {
         if (mode == Ek::SaveProjectAs) {
@@ -335,7 +366,9 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
         }
         return true;
     case Ek::SaveProjectXMLonly:
-        m_global->setProjectChanged(false);
+        // While a Save As still copies the pictures, its end decides whether the project is saved.
+        if (!m_failedCopies)
+            m_global->setProjectChanged(false);
         return true;
     default:
         emit projPathChanged(true);
@@ -364,6 +397,8 @@ int MainWindow::projectFileOpen(const QString &path)
         return Ek::FileDoesntExists;
 
     setProjectLoaded(false);
+    // The views let go of the frames shown before the folders their pictures lie in change.
+    emit disconnectModel();
     m_projPath = file;
     emit projPathChanged(true);
 
@@ -435,19 +470,6 @@ void MainWindow::projectSaved()
         return;
     setAllowQuietExit(true);
     setWindowModified(false);
-    const int action = m_global->afterConfirmAction();
-    m_global->setAfterConfirmAction(Ek::NoAfterConfirmAction);
-    switch (action) {
-    case Ek::QuitAfterConfirm:
-        quitApplication(false);
-        break;
-    case Ek::OpenProjectAfterConfirm:
-        projectFileOpen(m_global->openProjectAfterConfirmPath());
-        break;
-    case Ek::CreateProjectAfterConfirm:
-        saveProjectXmlFile(Ek::NewProject);
-        break;
-    default:
-        break;
-    }
+    // A pending quit, open or new project belongs to the save question, which carries it out
+    // on its own answer: no other save (the autosave while it is shown, a later Ctrl+S) does.
 }

@@ -127,8 +127,12 @@ void MainWindow::setup()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QStringLiteral("/");
     m_projDirPath = m_settings.value(QStringLiteral("lastprojdirpath"), home).toString();
 
-    m_docsDir = QCoreApplication::applicationDirPath() + QStringLiteral("/") + docsDirName
-        + QStringLiteral("/") + m_localeName + QStringLiteral("/");
+    // A locale without its own guide (a German system, "C" in a bare container) reads the
+    // English one rather than no page at all.
+    const QString docsRoot = QCoreApplication::applicationDirPath() + QStringLiteral("/") + docsDirName + QStringLiteral("/");
+    m_docsDir = docsRoot + m_localeName + QStringLiteral("/");
+    if (!QFileInfo::exists(m_docsDir + QStringLiteral("index.html")))
+        m_docsDir = docsRoot + QStringLiteral("en_US/");
     emit docsDirChanged();
 
     m_rootContext = rootContext();
@@ -257,7 +261,9 @@ void MainWindow::openCommandLineProject(const QStringList &arguments)
         qDebug().noquote() << QStringLiteral("Cannot find project file at %1").arg(path);
         return;
     }
-    projectFileOpen(path);
+    // Opened and recorded by its absolute path: the recent-projects record must still find it
+    // when the program starts from another folder.
+    projectFileOpen(QDir::cleanPath(info.absoluteFilePath()));
 }
 
 QVariant MainWindow::readSetting(const QString &key, const QVariant &defaultValue)

@@ -130,6 +130,7 @@ void MainWindow::projectChanged()
 {
     if (!m_projectLoaded)
         return;
+    ++m_changeCount;
     m_global->setProjectChanged(true);
     setAllowQuietExit(false);
     setWindowModified(true);
@@ -200,6 +201,34 @@ void MainWindow::setPreviewRect(const QVariant &value)
     m_previewRect = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
                                                                          : value;
     emit previewRectChanged();
+}
+
+void MainWindow::setCapturingDeviceObject(const QVariant &value)
+{
+    storeQmlValue(m_capturingDeviceObject, m_capturingDeviceWatch, value, &MainWindow::capturingDeviceObjectChanged);
+}
+
+void MainWindow::setCameraQML(const QVariant &value)
+{
+    storeQmlValue(m_cameraQML, m_cameraQMLWatch, value, &MainWindow::cameraQMLChanged);
+}
+
+void MainWindow::storeQmlValue(QVariant &member, QMetaObject::Connection &watch, const QVariant &value,
+                               void (MainWindow::*changed)())
+{
+    const QVariant stored = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
+                                                                               : value;
+    if (stored == member)
+        return;
+    disconnect(watch);
+    member = stored;
+    if (QObject *object = stored.value<QObject *>()) {
+        watch = connect(object, &QObject::destroyed, this, [this, &member, changed] {
+            member = QVariant::fromValue<QObject *>(nullptr);
+            emit(this->*changed)();
+        });
+    }
+    emit(this->*changed)();
 }
 
 void MainWindow::setProjectLoaded(bool value)

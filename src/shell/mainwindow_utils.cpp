@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "project/fileoperations.h"
 #include "shell/dialogs.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
@@ -74,20 +75,6 @@ QString buildDate()
 {
     const QDate date = QDate::fromString(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// Removes the entries of a folder and then the folder; a link is removed itself, never entered.
-bool removeTree(const QString &path)
-{
-    const QFileInfoList entries = QDir(path).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
-    for (const QFileInfo &entry : entries) {
-        const bool removed = entry.isDir() && !entry.isSymLink() ? removeTree(entry.filePath())
-                                                                 : QFile::remove(entry.filePath());
-        if (!removed)
-            return false;
-    }
-    return QDir().rmdir(path);
 }
 
 } // namespace
@@ -282,21 +269,13 @@ bool MainWindow::removeDir(const QString &path)
         qDebug().noquote() << QStringLiteral("removeDir: refused '%1': not an absolute path").arg(path);
         return false;
     }
-    if (root.isSymLink()) {
-        qDebug().noquote() << QStringLiteral("removeDir: refused '%1': a link").arg(path);
-        return false;
-    }
-    if (!root.exists())
+    if (!root.exists() && !root.isSymLink())
         return true;
-    const QString content = m_projContntDirPath.isEmpty() ? QString() : QFileInfo(m_projContntDirPath).canonicalFilePath();
-    const QString target = root.canonicalFilePath();
-    if (content.isEmpty() || !(target == content || target.startsWith(content + QStringLiteral("/")))) {
-        qDebug().noquote() << QStringLiteral("removeDir: refused '%1': outside the project folder").arg(path);
+    if (!FileOperations::removableInside(path, m_projContntDirPath)) {
+        qDebug().noquote() << QStringLiteral("removeDir: refused '%1': a link or outside the project folder").arg(path);
         return false;
     }
-    if (!root.isDir())
-        return false;
-    return removeTree(target);
+    return FileOperations::removeTree(path, m_projContntDirPath);
 }
 
 QUrl MainWindow::fileUrl(const QString &path) const

@@ -107,7 +107,7 @@ void MainWindow::subWindow(int windowtype)
     window->setColor(::globalFonColor);
     window->setMinimumSize(minWindowSize);
     window->setTitle(title);
-    window->setIcon(QIcon(QStringLiteral(":/icons/Preview.ico")));
+    window->setIcon(QIcon(QStringLiteral(":/icons/Preview.png")));
     window->setSource(m_subWindowSources.value(windowtype, QUrl(QString::fromLatin1(type->source))));
     window->show();
 }

@@ -10,7 +10,6 @@
 #include "frames/rampreview.h"
 #include "frames/wheelarea.h"
 #include "platform/usbvideodevices.h"
-#include "frames/framesmodel.h"
 
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
@@ -30,6 +29,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +89,19 @@ void Startup::registerQmlTypes()
     qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
     // The list of video capture devices that the root QML instantiates.
     qmlRegisterType<UsbVideoDevices>("WinSpecific", 1, 0, "WinSpecific");
-    qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
+}
+
+void Startup::prepareWebEngine()
+{
+    // The web engine refuses to start its sandbox as root and ends the program with it.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet(sandboxVariable)) {
+        qputenv(sandboxVariable, "1");
+        qDebug().noquote() << QStringLiteral("Running as root: the web engine's sandbox is switched off");
+    }
+    // The web views (documentation tab, printing) share GL contexts with the QML scene.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+    MainWindow::setWebViewsAvailable(true);
 }
 
 QStringList Startup::translationNames()
@@ -171,10 +184,7 @@ int Startup::run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    // The web views (documentation tab, printing) share GL contexts with the QML scene.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    MainWindow::setWebViewsAvailable(true);
+    prepareWebEngine();
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);

@@ -27,6 +27,11 @@ public:
     // One translator per name, installed whether or not its file loads; the application owns them.
     static QList<QTranslator *> installTranslators(QCoreApplication *app, const QString &locale);
 
+    // Before the application object: sets the web engine up for the documentation tab and
+    // printing. As root its sandbox is switched off (sandboxVariable) unless the caller set it.
+    static void prepareWebEngine();
+    static constexpr const char *sandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
+
     static QString splashPath();
 
     // When the root QML reported errors, shows them in an orange label in place of the root.

@@ -181,7 +181,14 @@ struct Reference
         if (!valid(i))
             return;
         frames.removeAt(i);
+        dismissUndos();
         calculateRange();
+    }
+    // Rows gone, or come before the end: the recorded positions no longer hold.
+    void dismissUndos()
+    {
+        undos.clear();
+        lastUndoIndex = -1;
     }
     void move(int from, int to, bool record)
     {
@@ -199,6 +206,8 @@ struct Reference
             return;
         const Frame src = frames.at(from);
         const int q = valid(after) ? after : from;
+        if (q + 1 < count())
+            dismissUndos();
         for (int k = 0; k < quantity; ++k) {
             Frame c;
             c.setGuid(nextGuid++);

@@ -330,6 +330,15 @@ void TstFramesModelPlayback::actualFps()
     m.setActualFps();
     QCOMPARE(m.actualFps(), 3);
     QCOMPARE(fps.size(), 1);
+
+    // Steps made before a stop do not count into the first second after the next start.
+    for (int k = 0; k < 2; ++k)
+        m.moveIndex();
+    m.stop();
+    m.play();
+    m.moveIndex();
+    m.setActualFps();
+    QCOMPARE(m.actualFps(), 1);
     m.stop();
 }
 

@@ -34,7 +34,8 @@ private slots:
     void recordContents();
     void recordKinds_data();
     void recordKinds();
-    void deletedFrameReplaysAsNoChange();
+    void rowChangesDismissHistory_data();
+    void rowChangesDismissHistory();
     void loadedChangeDismisses();
     void refusedWhileThreading();
 };
@@ -205,16 +206,46 @@ void TstFramesmodelUndo::recordKinds()
     QCOMPARE(now(), afterRedo);
 }
 
-void TstFramesmodelUndo::deletedFrameReplaysAsNoChange()
+void TstFramesmodelUndo::rowChangesDismissHistory_data()
 {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("afterEdit");
+    QTest::addColumn<QString>("afterUndo"); // empty: the history is gone and undo is refused
+
+    // After a move of a to the third place: b,c,a,d.
+    QTest::newRow("remove in the middle") << "remove 1" << "b,a,d" << "";
+    QTest::newRow("remove the last") << "remove 3" << "b,c,a" << "";
+    QTest::newRow("duplicate in the middle") << "duplicate 0" << "b,b,c,a,d" << "";
+    QTest::newRow("insert in the middle") << "insert 0" << "b,x,c,a,d" << "";
+    QTest::newRow("duplicate the last") << "duplicate 3" << "b,c,a,d,d" << "a,b,c,d,d";
+    QTest::newRow("append") << "append" << "b,c,a,d,x" << "a,b,c,d,x";
+}
+
+// Rows that come or go before the end make the recorded positions stale: the history goes.
+void TstFramesmodelUndo::rowChangesDismissHistory()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, afterEdit);
+    QFETCH(QString, afterUndo);
     Fixture fx("abcd");
-    fx.model.moveSingleFrame(1, 3, true); // a,c,d,b
-    fx.model.removeSingleFrame(3, true, true);
-    QCOMPARE(names(fx.model), "a,c,d");
-    QTest::ignoreMessage(QtDebugMsg, "Bad index -1, count = 3");
+    fx.model.moveSingleFrame(0, 2, true);
+    QCOMPARE(names(fx.model), "b,c,a,d");
+    const QStringList words = edit.split(' ');
+    const int at = words.value(1).toInt();
+    if (words[0] == "remove")
+        fx.model.removeSingleFrame(at, true, true);
+    else if (words[0] == "duplicate")
+        fx.model.duplicateSingleFrame(at, at, true);
+    else if (words[0] == "insert")
+        fx.model.appendFrame({{"capFull", "x"}}, false, at);
+    else
+        fx.model.appendFrame({{"capFull", "x"}});
+    QCOMPARE(names(fx.model), afterEdit);
+    QCOMPARE(fx.model.undoCount(), afterUndo.isEmpty() ? 0 : 1);
+    if (afterUndo.isEmpty())
+        expectRefusal(-1, 0, 0);
     fx.model.undo();
-    QCOMPARE(names(fx.model), "a,c,d");
-    QCOMPARE(fx.model.undoCurrent(), -1);
+    QCOMPARE(names(fx.model), afterUndo.isEmpty() ? afterEdit : afterUndo);
 }
 
 void TstFramesmodelUndo::loadedChangeDismisses()

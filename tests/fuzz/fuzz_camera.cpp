@@ -142,6 +142,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     new QCoreApplication(*argc, *argv);
     EdsSim::reset();
     EdsSim::setEchoHostChanges(false);
+    // Inputs, not the body's pace, are the point here.
+    EdsSim::setTiming(EdsSimTiming::instant());
     session = new Session();
     if (!session->startLive())
         fuzz::fail("live view did not start");

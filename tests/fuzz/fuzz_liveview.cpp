@@ -27,14 +27,8 @@ Histogram *histogram = nullptr;
 
 void putFrame(const std::vector<uint8_t> &bytes)
 {
-    QMutexLocker lock(&liveViewBufferMutex);
-    const size_t size = std::max<size_t>(bytes.size(), 1);
-    liveViewBuffer = static_cast<char *>(std::realloc(liveViewBuffer, size));
-    if (!liveViewBuffer)
+    if (!storeLiveViewFrame(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())))
         fuzz::fail("no memory for the frame");
-    if (!bytes.empty())
-        std::memcpy(liveViewBuffer, bytes.data(), bytes.size());
-    liveViewBufferLength = int(bytes.size());
 }
 
 void deliver(int code)

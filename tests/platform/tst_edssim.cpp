@@ -3,8 +3,11 @@
 #include "platform/edssim.h"
 #include "platform/winshim.h"
 
+#include <QImage>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -12,6 +15,42 @@ int propertyEvents = 0;
 EdsError countProperty(EdsPropertyEvent, EdsPropertyID, EdsUInt32, void *)
 {
     ++propertyEvents;
+    return EDS_ERR_OK;
+}
+
+// Transfer requests as they arrive: the item's file name, format and bytes.
+struct Offered {
+    QString name;
+    EdsUInt32 format = 0;
+    QByteArray bytes;
+};
+QList<Offered> offered;
+int stateEvents = 0;
+
+EdsError takeObject(EdsObjectEvent event, EdsBaseRef item, void *)
+{
+    if (event == kEdsObjectEvent_DirItemRequestTransfer) {
+        EdsDirectoryItemInfo info{};
+        EdsGetDirectoryItemInfo(item, &info);
+        EdsStreamRef stream = nullptr;
+        EdsCreateMemoryStream(0, &stream);
+        EdsDownload(item, info.size, stream);
+        EdsDownloadComplete(item);
+        void *data = nullptr;
+        EdsUInt64 length = 0;
+        EdsGetPointer(stream, &data);
+        EdsGetLength(stream, &length);
+        offered.append({QString::fromLatin1(info.szFileName), info.format,
+                        QByteArray(static_cast<const char *>(data), qsizetype(length))});
+        EdsRelease(stream);
+    }
+    EdsRelease(item);
+    return EDS_ERR_OK;
+}
+
+EdsError countState(EdsStateEvent, EdsUInt32, void *)
+{
+    ++stateEvents;
     return EDS_ERR_OK;
 }
 
@@ -41,7 +80,12 @@ class TestEdsSim : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { EdsSim::reset(); }
+    void init()
+    {
+        EdsSim::reset();
+        offered.clear();
+        stateEvents = 0;
+    }
 
     void referencesAreCountedAndIndexChecked()
     {
@@ -117,6 +161,149 @@ private slots:
         other->start();
         other->wait();
         QCOMPARE(EdsSim::foreignThreadCalls(), 1);
+    }
+
+    // The shutter makes the body busy for Tv and its own time; then it offers the shot, taken
+    // at the sensor's size, one file per picture kind.
+    void shotsComeAfterTheShutterAtSensorSize_data()
+    {
+        QTest::addColumn<qint32>("quality");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("JPEG") << qint32(0x0010FF0F) << QStringList{"IMG_0001.JPG"};
+        QTest::newRow("RAW") << qint32(0x0064FF0F) << QStringList{"IMG_0001.CR2"};
+        QTest::newRow("RAW and JPEG") << qint32(0x00640013) << QStringList{"IMG_0001.CR2", "IMG_0001.JPG"};
+    }
+    void shotsComeAfterTheShutterAtSensorSize()
+    {
+        QFETCH(qint32, quality);
+        QFETCH(QStringList, files);
+        EdsSim::setCoordinateSystem(QSize(300, 200));
+        EdsSim::setProperty(0, kEdsPropID_ImageQuality, quality);
+        EdsSim::setProperty(0, kEdsPropID_Tv, 0x38); // 1 s: the checks below fall inside it
+        OpenCamera c;
+        QCOMPARE(EdsSetObjectEventHandler(c.camera, kEdsObjectEvent_All, takeObject, nullptr), EDS_ERR_OK);
+        QCOMPARE(EdsSendCommand(c.camera, kEdsCameraCommand_PressShutterButton,
+                                kEdsCameraCommand_ShutterButton_Completely_NonAF), EDS_ERR_OK);
+        QCOMPARE(EdsSendCommand(c.camera, kEdsCameraCommand_PressShutterButton, kEdsCameraCommand_ShutterButton_OFF),
+                 EDS_ERR_OK);
+        qint32 value = 0;
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Tv, 0, 4, &value), EDS_ERR_DEVICE_BUSY);
+        QCOMPARE(EdsSendCommand(c.camera, kEdsCameraCommand_PressShutterButton,
+                                kEdsCameraCommand_ShutterButton_Completely_NonAF), EDS_ERR_DEVICE_BUSY);
+        QVERIFY(!pumpMessages(0)); // nothing before the shutter has closed
+        QTRY_COMPARE(qsizetype((pumpMessages(10), offered.size())), files.size());
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Tv, 0, 4, &value), EDS_ERR_OK);
+        QCOMPARE(EdsSim::shotsTaken(), 1);
+        for (int i = 0; i < files.size(); ++i) {
+            QCOMPARE(offered[i].name, files[i]);
+            const bool raw = files[i].endsWith(QLatin1String(".CR2"));
+            QCOMPARE((offered[i].format & 6) != 0, raw);
+            if (!raw)
+                QCOMPARE(QImage::fromData(offered[i].bytes, "JPEG").size(), QSize(300, 200));
+        }
+    }
+
+    void exposureStops_data()
+    {
+        QTest::addColumn<qint32>("iso");
+        QTest::addColumn<qint32>("tv");
+        QTest::addColumn<qint32>("av");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("reference: ISO 100, 1/125, f/5.6") << 0x48 << 0x70 << 0x30 << 1.0;
+        QTest::newRow("ISO 800") << 0x60 << 0x70 << 0x30 << 8.0;
+        QTest::newRow("1/250") << 0x48 << 0x78 << 0x30 << 0.5;
+        QTest::newRow("f/2.8") << 0x48 << 0x70 << 0x20 << 4.0;
+        QTest::newRow("a third stop") << 0x4B << 0x70 << 0x30 << 1.2599;
+        QTest::newRow("ISO 200 at f/8: even") << 0x50 << 0x70 << 0x38 << 1.0;
+    }
+    void exposureStops()
+    {
+        QFETCH(qint32, iso);
+        QFETCH(qint32, tv);
+        QFETCH(qint32, av);
+        QFETCH(double, factor);
+        QVERIFY(qAbs(EdsSim::exposureFactor(iso, tv, av) - factor) < 1e-3);
+    }
+
+    // A hung call holds its caller, not the simulation: other threads go on until it is let go.
+    void blockedCallWaitsForRelease()
+    {
+        OpenCamera c;
+        EdsSim::blockCalls(QStringLiteral("EdsGetPropertyData"), kEdsPropID_Av);
+        std::atomic<EdsError> result{EDS_ERR_INTERNAL_ERROR};
+        std::unique_ptr<QThread> caller(QThread::create([&] {
+            qint32 value = 0;
+            result = EdsGetPropertyData(c.camera, kEdsPropID_Av, 0, 4, &value);
+        }));
+        caller->start();
+        QTRY_COMPARE(EdsSim::blockedCalls(), 1);
+        qint32 value = 0;
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Av, 0, 4, &value), EDS_ERR_OK); // only the next one
+        QVERIFY(!caller->wait(50));
+        EdsSim::releaseBlockedCalls();
+        QVERIFY(caller->wait(5000));
+        QCOMPARE(result.load(), EDS_ERR_OK);
+        QCOMPARE(EdsSim::blockedCalls(), 0);
+    }
+
+    // A body that goes away answers nothing on its old references, also after it is back.
+    void unpluggedBodyIsGone()
+    {
+        OpenCamera c;
+        QCOMPARE(EdsSetCameraStateEventHandler(c.camera, kEdsStateEvent_All, countState, nullptr), EDS_ERR_OK);
+        EdsSim::unplug();
+        QVERIFY(pumpMessages(0));
+        QCOMPARE(stateEvents, 1);
+        qint32 value = 0;
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Av, 0, 4, &value), EDS_ERR_COMM_DISCONNECTED);
+        QCOMPARE(EdsSendCommand(c.camera, kEdsCameraCommand_TakePicture, 0), EDS_ERR_COMM_DISCONNECTED);
+        EdsUInt32 count = 9;
+        QCOMPARE(EdsGetChildCount(c.list, &count), EDS_ERR_OK);
+        QCOMPARE(count, 0u);
+        EdsSim::plugIn();
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Av, 0, 4, &value), EDS_ERR_COMM_DISCONNECTED);
+        EdsCameraRef again = nullptr;
+        QCOMPARE(EdsGetChildAtIndex(c.list, 0, &again), EDS_ERR_OK);
+        QCOMPARE(EdsOpenSession(again), EDS_ERR_OK);
+        QCOMPARE(EdsGetPropertyData(again, kEdsPropID_Av, 0, 4, &value), EDS_ERR_OK);
+        EdsRelease(again);
+    }
+
+    // The end of the SDK ends every reference, whoever still holds it.
+    void terminateInvalidatesReferences()
+    {
+        EdsInitializeSDK();
+        EdsCameraListRef list = nullptr;
+        EdsCameraRef camera = nullptr;
+        EdsGetCameraList(&list);
+        EdsGetChildAtIndex(list, 0, &camera);
+        EdsOpenSession(camera);
+        EdsRelease(list);
+        QCOMPARE(EdsTerminateSDK(), EDS_ERR_OK);
+        QCOMPARE(EdsSim::liveRefs(), 1); // the camera was never released
+        QCOMPARE(EdsInitializeSDK(), EDS_ERR_OK);
+        qint32 value = 0;
+        QCOMPARE(EdsGetPropertyData(camera, kEdsPropID_Av, 0, 4, &value), EDS_ERR_INVALID_HANDLE);
+        QCOMPARE(EdsCloseSession(camera), EDS_ERR_INVALID_HANDLE);
+        QCOMPARE(EdsRelease(camera), 0xFFFFFFFFu);
+        EdsTerminateSDK();
+    }
+
+    // The body's callbacks reach only the pump of the thread that registered its handlers.
+    void callbacksGoToTheRegisteringThread()
+    {
+        OpenCamera c;
+        propertyEvents = 0;
+        std::unique_ptr<QThread> other(QThread::create([] {
+            EdsSim::pump(0);
+        }));
+        EdsSetPropertyEventHandler(c.camera, kEdsPropertyEvent_All, countProperty, nullptr);
+        EdsSim::fireProperty(kEdsPropertyEvent_PropertyChanged, kEdsPropID_Av);
+        other->start();
+        QVERIFY(other->wait(5000));
+        QCOMPARE(EdsSim::pendingCallbacks(), 1);
+        QVERIFY(pumpMessages(0));
+        QCOMPARE(propertyEvents, 1);
     }
 
     void errorNames_data()

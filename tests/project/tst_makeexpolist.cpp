@@ -3,7 +3,9 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +44,7 @@ private:
 
 void TstMakeExpolist::initTestCase()
 {
+    Startup::registerQmlTypes();
     QVERIFY(m_home.isValid());
     // Without a project the main window's folders live in the home folder.
     qputenv("HOME", QFile::encodeName(m_home.path()));
@@ -49,6 +52,7 @@ void TstMakeExpolist::initTestCase()
 
 void TstMakeExpolist::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
 }
 

@@ -3,7 +3,9 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +20,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -77,6 +76,7 @@ private slots:
     void refusals_data();
     void refusals();
     void pdfThroughTheSaveDialog();
+    void exposureSheetPdf_data();
     void exposureSheetPdf();
     void cancelledPdfDialog();
     void printerThroughThePrintDialog();
@@ -105,6 +105,7 @@ private:
 
 void TstPrinting::initTestCase()
 {
+    Startup::registerQmlTypes();
     QVERIFY(m_tmp.isValid());
     m_dir = QDir(m_tmp.path());
     QVERIFY(!run("pdfinfo", {"-v"}).isNull() || QFile::exists("/usr/bin/pdfinfo"));
@@ -131,6 +132,7 @@ void TstPrinting::initTestCase()
 
 void TstPrinting::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
 }
 
@@ -244,22 +246,34 @@ void TstPrinting::pdfThroughTheSaveDialog()
     QVERIFY2(tinyHeight.toDouble() >= 8, qPrintable(tinyHeight.toString()));
 }
 
+void TstPrinting::exposureSheetPdf_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one sheet page") << 52 << 1;
+    QTest::newRow("one frame more") << 53 << 2;
+    QTest::newRow("three sheet pages") << 105 << 3;
+}
+
+// Each page of the sheet is one A4 page, its ink inside the margins.
 void TstPrinting::exposureSheetPdf()
 {
+    QFETCH(int, frames);
+    QFETCH(int, pages);
     ExposureSheet::Inputs in;
     in.targetPath = m_dir.filePath("expolist.html");
     in.movieTitle = "<script>x</script>&";
     in.authorSurname = "Lind";
     in.projectFileName = "film.orvx";
     in.date = QDate(2026, 3, 7);
-    for (int i = 0; i < 53; ++i) {
+    for (int i = 0; i < frames; ++i) {
         const int run = i >= 4 && i < 9 ? i - 4 : -1;
         in.frames << QVariantMap{{"static", run > 2 ? 2 : run}, {"phase", i % 7}};
     }
     QVERIFY(ExposureSheet::generate(in));
 
     auto *dialogs = new ScriptedDialogs;
-    const QString pdf = artifact("expolist.pdf");
+    const QString pdf = artifact(QStringLiteral("expolist-%1.pdf").arg(frames));
     QFile::remove(pdf);
     dialogs->fileAnswers << pdf;
     std::unique_ptr<MainWindow> window(newWindow(dialogs));
@@ -267,12 +281,30 @@ void TstPrinting::exposureSheetPdf()
     QTRY_COMPARE_WITH_TIMEOUT(window->printDialogOn(), int(Ek::NoPrint), 60000);
     QVERIFY(QFile::exists(pdf));
 
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
-    QVERIFY2(text.contains("<script>x</script>&"), qPrintable(text));
-    QVERIFY(text.contains("Page 1 of 2"));
-    QVERIFY(text.contains("Page 2 of 2"));
-    QVERIFY(text.contains("07.03.2026"));
-    QVERIFY(!run("pdftoppm", {"-r", "60", "-png", pdf, artifact("expolist-page")}).isNull());
+    const QString info = run("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+    for (int page = 1; page <= pages; ++page) {
+        const QString number = QString::number(page);
+        const QString text = run("pdftotext", {"-layout", "-f", number, "-l", number, pdf, "-"});
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+        QVERIFY2(text.contains("<script>x</script>&"), qPrintable(text));
+        QVERIFY(text.contains("07.03.2026"));
+        // The page's first and last frame numbers, on this paper page.
+        const int first = (page - 1) * 52;
+        const int last = qMin(frames, page * 52) - 1;
+        for (int n : {first, last})
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\s").arg(n))), qPrintable(text));
+
+        // Rendered at 254 dpi (10 px per mm): the ink keeps to the margins of 18, 12, 12, 90.5 mm.
+        const QString prefix = m_dir.filePath(QStringLiteral("sheet-%1").arg(page));
+        QVERIFY(!run("pdftoppm", {"-r", "254", "-f", number, "-l", number, "-singlefile", "-png", pdf, prefix}).isNull());
+        const QRect ink = inkExtent(QImage(prefix + ".png"));
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() >= 18 * 10 - 3 && ink.top() >= 12 * 10 - 3, qPrintable(QString("%1 %2").arg(ink.left()).arg(ink.top())));
+        QVERIFY2(ink.right() < (210 - 12) * 10 + 3 && ink.bottom() < (297 - 90.5) * 10 + 3,
+                 qPrintable(QString("%1 %2").arg(ink.right()).arg(ink.bottom())));
+    }
+    QVERIFY(!run("pdftoppm", {"-r", "60", "-png", pdf, artifact(QStringLiteral("expolist-%1-page").arg(frames))}).isNull());
 }
 
 void TstPrinting::cancelledPdfDialog()
@@ -328,11 +360,8 @@ void TstPrinting::printDialogCancelled()
 
 int main(int argc, char **argv)
 {
-    // The web engine's sandbox cannot run as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
+    // The web engine as start-up sets it up.
+    Startup::prepareWebEngine();
     QApplication app(argc, argv);
     TstPrinting test;
     return QTest::qExec(&test, argc, argv);

@@ -19,6 +19,8 @@ class TestJpegCodec : public QObject
 private slots:
     void matchesQtsDecoder_data();
     void matchesQtsDecoder();
+    void reducedDecode_data();
+    void reducedDecode();
     void notAJpeg();
     void dataEndingEarlyIsRefused_data();
     void dataEndingEarlyIsRefused();
@@ -47,6 +49,39 @@ void TestJpegCodec::matchesQtsDecoder()
         QCOMPARE(ours.format(), QImage::Format_RGB32);
         QCOMPARE(ours, QImage(path).convertToFormat(QImage::Format_RGB32));
     }
+}
+
+void TestJpegCodec::reducedDecode_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("atLeast");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("none asked") << QSize(1600, 1200) << QSize() << QSize(1600, 1200);
+    QTest::newRow("a quarter covers it") << QSize(1600, 1200) << QSize(320, 280) << QSize(400, 300);
+    QTest::newRow("the height decides") << QSize(1600, 1200) << QSize(320, 450) << QSize(600, 450);
+    QTest::newRow("rounded up as libjpeg does") << QSize(1601, 1201) << QSize(201, 151) << QSize(201, 151);
+    QTest::newRow("exact size kept") << QSize(640, 480) << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("never enlarged") << QSize(640, 480) << QSize(1280, 720) << QSize(640, 480);
+}
+
+// A picture that is scaled down anyway is decoded at the smallest of libjpeg's sizes that covers
+// the target, with the same picture in it.
+void TestJpegCodec::reducedDecode()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, atLeast);
+    QFETCH(QSize, decoded);
+    QTemporaryDir dir;
+    QImage img(source, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QPainter(&img).fillRect(QRect(0, 0, source.width() / 2, source.height()), Qt::red);
+    const QString path = dir.filePath("a.jpg");
+    QVERIFY(img.save(path, "JPEG", 95));
+    QCOMPARE(JpegCodec::decodedSize(source, atLeast), decoded);
+    const QImage picture = JpegCodec::decode(path, nullptr, nullptr, atLeast);
+    QCOMPARE(picture.size(), decoded);
+    QVERIFY(qAbs(picture.pixelColor(decoded.width() / 4, decoded.height() / 2).red() - 255) < 8);
+    QVERIFY(qAbs(picture.pixelColor(decoded.width() * 3 / 4, decoded.height() / 2).blue() - 255) < 8);
 }
 
 void TestJpegCodec::notAJpeg()

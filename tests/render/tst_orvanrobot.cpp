@@ -3,7 +3,17 @@
 
 #include "render/qvideoencoder.h"
 
+#include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/resource.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 class TestOrvanRobot : public QObject
 {
@@ -14,6 +24,10 @@ private slots:
     void renderChecks_data();
     void renderChecks();
     void renderRangeOfOneFrame();
+    void formatTable_data();
+    void formatTable();
+    void renderKeepsPreviousVideo_data();
+    void renderKeepsPreviousVideo();
     void stopPartWay();
     void stopDuringLastItem();
     void stopThenRestart();
@@ -29,6 +43,7 @@ private slots:
     void exportCountersStartAtZero();
     void exportQuality();
     void exportFailures();
+    void exportKeepsFileOnFailedWrite();
     void cutJpegFrameEndsTheJob();
 };
 
@@ -110,6 +125,134 @@ void TestOrvanRobot::renderRangeOfOneFrame()
     QCOMPARE(probeVideo(log.completeText).decodedFrames, 1);
 }
 
+void TestOrvanRobot::formatTable_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("encoder"); // the row is skipped when FFmpeg lacks it
+    QTest::addColumn<QString>("file");
+    QTest::newRow("MPEG-4 AVI") << "mpeg" << "mpeg4" << "videotest.avi";
+    QTest::newRow("WebM") << "webm" << "libvpx" << "videotest.webm";
+    QTest::newRow("Ogg") << "ogv" << "libtheora" << "videotest.ogv";
+    QTest::newRow("animated PNG") << "apng" << "apng" << "videotest.apng";
+    QTest::newRow("animated WebP") << "webp" << "libwebp_anim" << "videotest.webp";
+    QTest::newRow("uncompressed AVI") << "raw" << "rawvideo" << "videotest-uncompressed.avi";
+}
+
+// Every format holds each frame for 1/fps, the last one too: a project of frames of distinct
+// colours at a stop-motion rate, read back frame by frame.
+void TestOrvanRobot::formatTable()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, encoder);
+    QFETCH(QString, file);
+    if (!avcodec_find_encoder_by_name(encoder.toLatin1().constData()))
+        QSKIP(qPrintable("FFmpeg has no encoder " + encoder));
+
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta,
+                                   Qt::white, Qt::black, Qt::darkGray, QColor(255, 128, 0), QColor(128, 0, 255)};
+    const int fps = 12;
+    ProjectFixture p(0, QSize(320, 280));
+    for (const QColor &c : colours) {
+        QImage picture(320, 280, QImage::Format_RGB32);
+        picture.fill(c);
+        p.addFrame(picture);
+    }
+    p.model.setTimelineRangeStart(0);
+    p.model.setTimelineRangeEnd(int(colours.size()) - 1);
+    p.model.setTimelineFps(fps);
+    p.global.setRenderBitrate(4000000);
+    p.global.setRenderFormatNameStr(format);
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList());
+    QCOMPARE(log.completeText, p.content + "video/" + file);
+
+    QList<QColor> decoded;
+    double rate = 0;
+    double duration = 0;
+    if (format == "webp") {
+        // FFmpeg 5.1 reads no animated WebP; Qt's reader gives each picture and its delay.
+        QImageReader reader(log.completeText, "webp");
+        QVERIFY(reader.supportsAnimation());
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+            decoded << frame.pixelColor(160, 140);
+            duration += reader.nextImageDelay() / 1000.0;
+        }
+        rate = decoded.size() / duration;
+    } else {
+        const VideoProbe probe = probeVideo(log.completeText);
+        QVERIFY(probe.opened);
+        QCOMPARE(probe.decodedFrames, probe.centreColours.size());
+        decoded = probe.centreColours;
+        rate = probe.frameRate;
+        // The container's duration, or the end of the last picture where it tells none (APNG).
+        duration = probe.duration > 0 ? probe.duration : probe.videoEnd;
+    }
+    QCOMPARE(decoded.size(), colours.size());
+    for (int i = 0; i < colours.size(); ++i) {
+        const QColor want = colours.at(i);
+        const QColor got = decoded.at(i);
+        QVERIFY2(qAbs(got.red() - want.red()) < 40 && qAbs(got.green() - want.green()) < 40
+                         && qAbs(got.blue() - want.blue()) < 40,
+                 qPrintable(QString("frame %1: %2 instead of %3").arg(i).arg(got.name(), want.name())));
+    }
+    QVERIFY2(qAbs(rate - fps) < 0.01, qPrintable(QString::number(rate)));
+    QVERIFY2(qAbs(duration - double(colours.size()) / fps) <= 0.5 / fps, qPrintable(QString::number(duration)));
+}
+
+void TestOrvanRobot::renderKeepsPreviousVideo_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("error"); // "" for none, %1 = the content folder
+    QTest::newRow("completed") << "completed" << "";
+    QTest::newRow("stopped") << "stopped" << "Robot stopped";
+    QTest::newRow("picture missing") << "missing" << "Cannot load %1cap/f6.png. Skipping image";
+    QTest::newRow("range outside the frames") << "range" << "The play range 0-12 holds no frames";
+    QTest::newRow("a folder in the way") << "folder" << "Cannot write the video file %1video/videotest.avi";
+}
+
+// The video a render replaces stays whole until the new one is complete; nothing else is left.
+void TestOrvanRobot::renderKeepsPreviousVideo()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, error);
+    ProjectFixture p(12);
+    p.model.setTimelineRangeEnd(ending == "range" ? 12 : 11);
+    if (ending == "missing")
+        QVERIFY(QFile::remove(p.content + "cap/f6.png"));
+    const QString video = p.content + "video/videotest.avi";
+    QDir().mkpath(p.content + "video");
+    const QByteArray earlier = "an earlier render";
+    if (ending == "folder") {
+        QVERIFY(QDir().mkpath(video));
+    } else {
+        QFile f(video);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+    }
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    if (ending == "stopped")
+        connect(robot, &OrvanRobot::progressCurrentChanged, robot, [robot] { robot->stop(); });
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, error.isEmpty() ? QStringList() : QStringList({error.arg(p.content)}));
+    // Nothing was opened for a range without frames.
+    QCOMPARE(log.completeText, ending == "range" ? QString() : video);
+    QCOMPARE(QDir(p.content + "video").entryList(QDir::Files | QDir::Hidden),
+             ending == "folder" ? QStringList() : QStringList({"videotest.avi"}));
+    if (ending == "folder") {
+        QVERIFY(QFileInfo(video).isDir());
+    } else if (ending == "completed") {
+        QCOMPARE(probeVideo(video).decodedFrames, 12);
+    } else {
+        QFile f(video);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+    }
+}
+
 void TestOrvanRobot::stopPartWay()
 {
     ProjectFixture p(30);
@@ -160,8 +303,9 @@ void TestOrvanRobot::stopThenRestart()
     QCOMPARE(firstLog.completes, 1);
     QCOMPARE(firstLog.errors, QStringList({"Robot stopped"}));
     QVERIFY(!first->completed());
-    const int written = probeVideo(firstLog.completeText).decodedFrames;
-    QVERIFY(written >= 1 && written < 12);
+    // Nothing half written is left in place of the video.
+    QVERIFY(!QFile::exists(firstLog.completeText));
+    QCOMPARE(QDir(p.content + "video").entryList(QDir::Files | QDir::Hidden), QStringList());
 
     OrvanRobot *second = p.newRobot();
     RobotLog secondLog(second);
@@ -470,6 +614,52 @@ void TestOrvanRobot::exportFailures()
     // A file that cannot be written is reported and the job goes on; a frame without a picture ends it.
     QCOMPARE(log.errors, QStringList({"Failed to save " + out + "/x_000001.png", "Frame #3 has no captured image"}));
     QCOMPARE(p.files(out), QStringList({"x_000000.png", "x_000002.png"}));
+}
+
+// A write that fails part way (a full disk, here a file size limit) leaves the file it would
+// have replaced as it was, and no half file of its own.
+void TestOrvanRobot::exportKeepsFileOnFailedWrite()
+{
+    ProjectFixture p(0, QSize(640, 480));
+    QImage noise(640, 480, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, rng.generate() | 0xff000000);
+    p.addFrame(noise);
+    p.addFrame(noise);
+    const QString out = p.tmp.path() + "/out";
+    QDir().mkpath(out);
+    const QString existing = out + "/x_000001.png";
+    QVERIFY(markedPicture(QSize(640, 480)).save(existing));
+    QFile before(existing);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+    before.close();
+    p.global.setExportPath(out);
+    p.global.setExportFramesInRangeOnly(false);
+    p.global.setUseFrameNameMask(true);
+    p.global.setFrameNameMask("x");
+
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64 * 1024; // far below a PNG of noise
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    auto restore = qScopeGuard([&saved] { setrlimit(RLIMIT_FSIZE, &saved); });
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    restore.dismiss();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QCOMPARE(log.errors, QStringList({"Failed to save " + out + "/x_000000.png", "Failed to save " + existing}));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"x_000001.png"}));
+    QFile after(existing);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), earlier);
 }
 
 void TestOrvanRobot::cutJpegFrameEndsTheJob()

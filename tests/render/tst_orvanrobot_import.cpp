@@ -55,9 +55,16 @@ void TestOrvanRobotImport::thumbnails_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QSize>("thumb");
+    // 88 wide or 66 high, the other side rounded to the nearest whole pixel.
     QTest::newRow("landscape 4:3") << QSize(4000, 3000) << QSize(88, 66);
-    QTest::newRow("portrait") << QSize(3000, 4000) << QSize(49, 66);
-    QTest::newRow("wide") << QSize(1920, 1080) << QSize(88, 49);
+    QTest::newRow("12 MP camera") << QSize(4272, 2848) << QSize(88, 59);
+    QTest::newRow("narrowest landscape") << QSize(89, 50) << QSize(88, 49);
+    QTest::newRow("138 wide") << QSize(138, 100) << QSize(88, 64);
+    QTest::newRow("wide, half rounds up") << QSize(1920, 1080) << QSize(88, 50);
+    QTest::newRow("very wide") << QSize(2000, 100) << QSize(88, 4);
+    QTest::newRow("portrait, half rounds up") << QSize(3000, 4000) << QSize(50, 66);
+    QTest::newRow("12 MP camera, portrait") << QSize(2848, 4272) << QSize(44, 66);
+    QTest::newRow("portrait 3:4 small") << QSize(100, 133) << QSize(50, 66);
     QTest::newRow("square") << QSize(500, 500) << QSize(66, 66);
 }
 
@@ -84,9 +91,12 @@ void TestOrvanRobotImport::thumbnails()
     QCOMPARE(QImage(p.content + "cap/" + f.capFull).size(), source);
     const QImage t(p.content + "cap/tmb/" + f.capTumb);
     QCOMPARE(t.size(), thumb);
-    // The picture's left half is red, its right half blue, with nothing padded around it.
-    QVERIFY(qAbs(t.pixelColor(2, thumb.height() / 2).red() - 255) < 40);
-    QVERIFY(qAbs(t.pixelColor(thumb.width() - 3, thumb.height() / 2).blue() - 255) < 40);
+    // The picture's left half is red, its right half blue, up to every edge, nothing padded.
+    const int lastRow = thumb.height() - 1;
+    for (const int y : {0, thumb.height() / 2, lastRow}) {
+        QVERIFY(qAbs(t.pixelColor(0, y).red() - 255) < 60);
+        QVERIFY(qAbs(t.pixelColor(thumb.width() - 1, y).blue() - 255) < 60);
+    }
 }
 
 void TestOrvanRobotImport::placement_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -12,6 +14,10 @@ struct VideoProbe
     int width = 0;
     int height = 0;
     int decodedFrames = 0;
+    QList<QColor> centreColours; // of each decoded frame, in order
+    double frameRate = 0; // frames per second as the demuxer reads it
+    double duration = 0; // seconds, as the container tells it
+    double videoEnd = 0; // seconds: the end of the last video packet (its time stamp plus duration)
     QString audioCodec; // "" without an audio stream
     int audioChannels = 0;
     int audioSampleRate = 0;

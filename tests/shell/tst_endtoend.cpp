@@ -8,10 +8,11 @@
 
 #include "../render/videoprobe.h"
 #include "frames/framesmodel.h"
+#include "programrun.h"
+#include "sceneitems.h"
 #include "scripteddialogs.h"
 #include "shell/ek.h"
 #include "shell/mainwindow.h"
-#include "shell/startup.h"
 #include "shell/webcamglobal.h"
 
 #include <QApplication>
@@ -21,8 +22,6 @@
 #include <QSet>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -38,14 +37,6 @@ QString workPath(const QString &name)
 QString projectFile()
 {
     return workPath(QStringLiteral("films/take.orvx"));
-}
-
-MainWindow *programWindow()
-{
-    for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (auto *main = qobject_cast<MainWindow *>(window))
-            return main;
-    return nullptr;
 }
 
 // Sees the application's quit request go by.
@@ -92,14 +83,6 @@ private:
     }
     // A new project replaces the shared state object: always the current one.
     WebcamGlobal *g() const { return m_window->webcamGlobal(); }
-    // Searched in the visual tree: the items a Repeater makes are not QObject children.
-    static QList<QQuickItem *> itemsUnder(QQuickItem *root)
-    {
-        QList<QQuickItem *> items;
-        for (QQuickItem *child : root->childItems())
-            items << child << itemsUnder(child);
-        return items;
-    }
     QQuickItem *item(const char *name) const
     {
         for (QQuickItem *i : itemsUnder(m_window->contentItem()))
@@ -123,8 +106,7 @@ private:
             return false;
         if (!inDialog && !QTest::qWaitFor([this] { return dialogHostHidden(); }, 10000))
             return false;
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(target));
         return true;
     }
     // The dialog host covers the window while a dialog shows and during its fade-out.
@@ -140,9 +122,7 @@ private:
         QQuickItem *list = item("timelineList");
         QQuickItem *card = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
-        if (!card)
-            return {};
-        return card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        return card ? centreOf(card) : QPoint();
     }
     // Ctrl+Q with nothing left to save: the program quits without asking.
     void quitByKeyboard();
@@ -381,25 +361,10 @@ int main(int argc, char **argv)
     }
 
     // A run of the program: once its event loop runs, the user's part starts.
-    static int userResult = 0;
-    static char *programName = argv[0];
-    qAddPreRoutine([] {
-        auto *poll = new QTimer(qApp);
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-            if (QThread::currentThread()->loopLevel() == 0 || !programWindow() || !programWindow()->isExposed())
-                return;
-            poll->stop();
-            UserSession session;
-            char *args[] = {programName};
-            userResult = QTest::qExec(&session, 1, args);
-            if (userResult != 0)
-                QCoreApplication::exit(userResult);
-        });
-        poll->start();
+    return runProgramWithUser(argc, argv, [](int count, char **args) {
+        UserSession session;
+        return QTest::qExec(&session, count, args);
     });
-    const int programResult = Startup::run(argc, argv);
-    return userResult != 0 ? userResult : programResult;
 }
 
 #include "tst_endtoend.moc"

@@ -1,8 +1,11 @@
+#include "capture/canon/qcanoncamwindow.h"
+#include "capture/webcam/qopencvwidget.h"
 #include "frames/framesmodel.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,6 +32,8 @@ private slots:
     void contextPropertiesInOrder();
     void firstStartDefaults();
     void storedSettings();
+    void docsFolderOfLocale_data();
+    void docsFolderOfLocale();
     void commandLine_data();
     void commandLine();
     void title_data();
@@ -36,6 +41,7 @@ private slots:
     void russianTitle();
     void oneCoreBoxComesAfterTheSplashIsClosed();
     void wiring();
+    void deviceDescriptionAndItem();
     void shutdownWaitsForPoolTasks();
 
 private:
@@ -50,6 +56,7 @@ private:
 
 void TstMainWindow::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     MainWindow::setThreadCountProbe([] { return 4; });
     MainWindow::setInformationBox([](const QString &, const QString &) {
@@ -114,7 +121,9 @@ void TstMainWindow::firstStartDefaults()
     QCOMPARE(window.pauseAutosave(), true);
     QCOMPARE(window.autosaveDelay(), 180000);
     QCOMPARE(window.localeName(), QLocale::system().name());
-    QVERIFY(window.docsDir().endsWith("/userdocs/" + QLocale::system().name() + "/"));
+    const QString system = QLocale::system().name();
+    const bool ownGuide = QFile::exists(QCoreApplication::applicationDirPath() + "/userdocs/" + system + "/index.html");
+    QCOMPARE(window.docsDir(), QCoreApplication::applicationDirPath() + "/userdocs/" + (ownGuide ? system : "en_US") + "/");
     QCOMPARE(window.currentCapturingDevice(), 2);
     QCOMPARE(window.isPellar(), true);
     QCOMPARE(window.isLisk(), false);
@@ -141,7 +150,6 @@ void TstMainWindow::storedSettings()
         MainWindow window(nullptr, args());
         QCOMPARE(window.autosaveDelay(), 60000); // below the setter's minimum, taken as stored
         QCOMPARE(window.localeName(), QStringLiteral("de_DE"));
-        QVERIFY(window.docsDir().endsWith("/userdocs/de_DE/"));
         QCOMPARE(window.openPrevWndwOnStart(), true);
         QCOMPARE(window.openLightboxWndwOnStart(), true);
         QCOMPARE(window.performAutosave(), false);
@@ -149,6 +157,32 @@ void TstMainWindow::storedSettings()
     QSettings(vendorName, productEditionName).setValue("autosaveDelay", "soon");
     MainWindow window(nullptr, args());
     QCOMPARE(window.autosaveDelay(), 180000);
+}
+
+void TstMainWindow::docsFolderOfLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("English") << "en_US" << "en_US";
+    QTest::newRow("Russian") << "ru_RU" << "ru_RU";
+    // No guide of their own: the English one.
+    QTest::newRow("German") << "de_DE" << "en_US";
+    QTest::newRow("C") << "C" << "en_US";
+    QTest::newRow("folder without a start page") << "xx_XX" << "en_US";
+}
+
+void TstMainWindow::docsFolderOfLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, folder);
+    const QString docs = QCoreApplication::applicationDirPath() + "/userdocs/";
+    QVERIFY(QDir().mkpath(docs + "xx_XX"));
+    const auto removeFolder = qScopeGuard([docs] { QDir(docs + "xx_XX").removeRecursively(); });
+    QSettings(vendorName, productEditionName).setValue("localename", locale);
+    MainWindow window(nullptr, args());
+    QCOMPARE(window.localeName(), locale);
+    QCOMPARE(window.docsDir(), docs + folder + "/");
+    QVERIFY(QFile::exists(window.docsDir() + "index.html"));
 }
 
 void TstMainWindow::commandLine_data()
@@ -274,6 +308,44 @@ void TstMainWindow::wiring()
 
     window.setCurrentCapturingDevice(1);
     QVERIFY(window.title().contains("[Webcam]"));
+}
+
+// The root keeps the device description and item on the main window and follows them there.
+void TstMainWindow::deviceDescriptionAndItem()
+{
+    MainWindow window(nullptr, args());
+    QSignalSpy descriptionChanged(&window, SIGNAL(cameraQMLChanged()));
+    QSignalSpy deviceChanged(&window, SIGNAL(capturingDeviceObjectChanged()));
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickItem *root = window.rootObject();
+
+    // At start: the Canon camera's description and its item.
+    auto *description = window.property("cameraQML").value<QObject *>();
+    QVERIFY(description);
+    QCOMPARE(description->property("window").toString(), QStringLiteral("CanonCameraWindow.qml"));
+    QTRY_VERIFY(qobject_cast<QCanonCamWindow *>(window.property("capturingDeviceObject").value<QObject *>()));
+    QPointer<QObject> canon = window.property("capturingDeviceObject").value<QObject *>();
+    QCOMPARE(root->property("capturingDeviceObject").value<QObject *>(), canon.data());
+
+    // Another description on the main window loads that device's window and control panel.
+    const int devices = deviceChanged.count();
+    const int descriptions = descriptionChanged.count();
+    window.setProperty("cameraQML", QVariantMap{{"name", "web camera"},
+                                                {"window", "WebCameraWindow.qml"},
+                                                {"controls", "WebCameraControls.qml"}});
+    QCOMPARE(descriptionChanged.count(), descriptions + 1);
+    QTRY_VERIFY(qobject_cast<QOpenCVWidget *>(window.property("capturingDeviceObject").value<QObject *>()));
+    QTRY_VERIFY(!canon);
+    QVERIFY(deviceChanged.count() > devices);
+    QObject *webcam = window.property("capturingDeviceObject").value<QObject *>();
+    QCOMPARE(root->property("capturingDeviceObject").value<QObject *>(), webcam);
+    QObject *loader = root->property("capturePane").value<QObject *>()->property("controlsLoader").value<QObject *>();
+    QTRY_VERIFY(loader->property("source").toUrl().toString().endsWith("WebCameraControls.qml"));
+    auto *panel = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    QVERIFY(panel && panel->isVisible() && panel->width() > 0);
+    window.shutdownBackgroundWork();
 }
 
 void TstMainWindow::shutdownWaitsForPoolTasks()

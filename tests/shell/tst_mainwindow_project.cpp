@@ -4,25 +4,35 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
+// The fixtures' files stand for a project made a while ago: a clean-up keeps what was written
+// just before the project was saved.
 void write(const QString &path, const QByteArray &data = "x")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+    f.flush();
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
 QByteArray read(const QString &path)
@@ -41,8 +51,20 @@ QString tree(const QString &dir)
     return files.join(',');
 }
 
-// A project file `name`.orvx in `dir` with `frames` frames whose pictures exist (f<i>.jpg and the
-// thumbnail t<i>.jpg), except those listed in `missing`.
+// A thumbnail the timeline can show: a small JPEG of a grey that tells the frames apart.
+QByteArray thumbnail(int n)
+{
+    QImage image(88, 66, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(0, 0, n * 37 % 256));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return data;
+}
+
+// A project file `name`.orvx in `dir` with `frames` frames whose pictures exist (f<i>.jpg holding
+// "F<i>", and the thumbnail t<i>.jpg), except those listed in `missing`.
 QString makeProject(const QString &dir, const QString &name, int frames, const QList<int> &missing = {},
                     const QByteArray &settings = "<FrameSettings gridOn=\"1\" gridHStep=\"13\"/>")
 {
@@ -57,7 +79,7 @@ QString makeProject(const QString &dir, const QString &name, int frames, const Q
                 + ".jpg\" refFull=\"\" refTumb=\"\" mirrored=\"0\" static=\"-1\"/>\n";
         if (!missing.contains(i)) {
             write(content + "cap/f" + n + ".jpg", "F" + n);
-            write(content + "cap/tmb/t" + n + ".jpg", "T" + n);
+            write(content + "cap/tmb/t" + n + ".jpg", thumbnail(i));
         }
     }
     xml += "</KelvoraProject>\n";
@@ -106,10 +128,21 @@ private slots:
     void savingWhileLoadingIsRefused();
     void openingWhileLoadingIsRefused();
     void failedWriteKeepsOldFileAndChangedMark();
+    void saveAsWithFailedCopiesStaysChanged_data();
     void saveAsWithFailedCopiesStaysChanged();
-    void deferredOpenRunsAfterSave();
+    void saveLeavesThePendingActionToTheQuestion();
+    void commandLineOpensProject_data();
     void commandLineOpensProject();
     void russianMessages();
+    void charactersXmlCannotHold_data();
+    void charactersXmlCannotHold();
+    void savesWaitForTheRunningOperation_data();
+    void savesWaitForTheRunningOperation();
+    void newProjectThatCannotBeWritten_data();
+    void newProjectThatCannotBeWritten();
+    void cleanupLeavesLinksAlone_data();
+    void cleanupLeavesLinksAlone();
+    void deleteFileStaysInTheProject();
 
 private:
     std::unique_ptr<MainWindow> makeWindow(const QStringList &args = {"kelvora"});
@@ -122,6 +155,7 @@ private:
 
 void TstMainWindowProject::initTestCase()
 {
+    Startup::registerQmlTypes();
     // The folder set-up without a project works in the home folder.
     qputenv("HOME", m_home.path().toLocal8Bit());
     MainWindow::setThreadCountProbe([] { return 4; });
@@ -129,6 +163,7 @@ void TstMainWindowProject::initTestCase()
 
 void TstMainWindowProject::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     m_dir = std::make_unique<QTemporaryDir>();
     m_root = m_dir->path();
@@ -552,25 +587,48 @@ void TstMainWindowProject::failedWriteKeepsOldFileAndChangedMark()
     QVERIFY(!QFileInfo::exists(m_root + "/B.orvx"));
 }
 
+void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged_data()
+{
+    QTest::addColumn<QString>("uncopied"); // below the content folder, where the copy fails
+
+    QTest::newRow("a folder in the way") << "cap/f1.jpg";
+    QTest::newRow("a linked picture") << "cap/linked.jpg";
+    QTest::newRow("a hidden picture") << "cap/.hidden.jpg";
+    QTest::newRow("an unreadable picture") << "ref/unreadable.jpg";
+}
+
 void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
 {
+    QFETCH(QString, uncopied);
     auto w = makeWindow();
     QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
     WAIT_IDLE(*w);
     w->projectChanged();
-    // A folder in the place of a picture makes its copy fail.
-    QDir().mkpath(m_root + "/B_files/cap/f1.jpg");
+    const QString source = m_root + "/A_files/" + uncopied;
+    if (uncopied == "cap/f1.jpg") {
+        QDir().mkpath(m_root + "/B_files/" + uncopied);
+    } else if (uncopied.contains("linked")) {
+        QVERIFY(QFile::link(m_root + "/A_files/cap/f0.jpg", source));
+    } else {
+        write(source);
+        if (uncopied.contains("unreadable")) {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            QVERIFY(QFile::setPermissions(source, {}));
+        }
+    }
     m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
     WAIT_IDLE(*w);
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000); // the failed copy, then the summary
-    QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/cap/f1.jpg"));
+    QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/" + uncopied));
+    QVERIFY(messages.at(1).at(2).toString().startsWith("1 files could not be copied"));
     QVERIFY(w->webcamGlobal()->projectChanged());
     QVERIFY(!w->allowQuietExit());
 }
 
-void TstMainWindowProject::deferredOpenRunsAfterSave()
+void TstMainWindowProject::saveLeavesThePendingActionToTheQuestion()
 {
     auto w = makeWindow();
     const QString b = makeProject(m_root, "B", 2);
@@ -579,21 +637,37 @@ void TstMainWindowProject::deferredOpenRunsAfterSave()
     w->projectChanged();
     QCOMPARE(w->projectFileOpen(b), int(Ek::FileSelectionCanceled));
     QCOMPARE(w->projPath(), m_root + "/A.orvx");
-    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
-    WAIT_IDLE(*w);
-    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
-    QCOMPARE(w->projPath(), b);
-    QCOMPARE(w->framesModel()->framesCount(), 2);
-    QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
+    // A save while the question is shown (the autosave) opens nothing: the answer does.
+    for (int mode : {Ek::SaveProjectXMLonly, Ek::SaveProject})
+        QVERIFY(w->saveProjectXmlFile(mode));
+    QVERIFY(w->allowQuietExit());
+    QCOMPARE(w->projPath(), m_root + "/A.orvx");
+    QCOMPARE(w->framesModel()->framesCount(), 1);
+    QCOMPARE(w->webcamGlobal()->afterConfirmAction(), int(Ek::OpenProjectAfterConfirm));
+}
+
+void TstMainWindowProject::commandLineOpensProject_data()
+{
+    QTest::addColumn<QString>("argument"); // as typed in the test folder
+    QTest::newRow("absolute") << "ROOT/films/cli.orvx";
+    QTest::newRow("relative") << "films/cli.orvx";
+    QTest::newRow("relative with dots") << "./films/../films/cli.orvx";
 }
 
 void TstMainWindowProject::commandLineOpensProject()
 {
-    const QString path = makeProject(m_root, "cli", 3);
-    MainWindow w(nullptr, {"kelvora", path});
+    QFETCH(QString, argument);
+    QDir().mkpath(m_root + "/films");
+    const QString path = makeProject(m_root + "/films", "cli", 3);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_root));
+    MainWindow w(nullptr, {"kelvora", argument.replace("ROOT", m_root)});
+    QVERIFY(QDir::setCurrent(before));
     QTRY_VERIFY_WITH_TIMEOUT(w.projectLoaded(), 20000);
+    QCOMPARE(w.projPath(), path);
     QVERIFY(w.title().contains(path));
     QCOMPARE(w.framesModel()->framesCount(), 3);
+    QCOMPARE(w.capFullDirPath(), m_root + "/films/cli_files/cap/");
 }
 
 void TstMainWindowProject::russianMessages()
@@ -603,8 +677,257 @@ void TstMainWindowProject::russianMessages()
     QCoreApplication::installTranslator(&translator);
     auto w = makeWindow();
     QCOMPARE(w->projectFileOpen(m_root + "/gone.orvx"), int(Ek::FileDoesntExists));
-    QCoreApplication::removeTranslator(&translator);
     QCOMPARE(w->errorString(), "Папка проекта «" + m_root + "/gone_files/» не существует");
+
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProject));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(w->errorString(), QStringLiteral("Не сохранено: идёт очистка папок проекта"));
+    WAIT_IDLE(*w);
+}
+
+void TstMainWindowProject::charactersXmlCannotHold_data()
+{
+    QTest::addColumn<QString>("field"); // a WebcamGlobal text, or "import" for an imported picture's name
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reopened"); // the text, or the start of the imported picture's name
+
+    const QChar fffd = QChar::ReplacementCharacter;
+    const QList<QPair<const char *, QString>> chars = {
+        {"U+0001", QString(QChar(0x0001))}, {"U+000B", QString(QChar(0x000B))}, {"U+001B", QString(QChar(0x001B))},
+        {"lone surrogate", QString(QChar(0xD800))}, {"U+FFFF", QString(QChar(0xFFFF))},
+    };
+    for (const auto &c : chars) {
+        for (const char *text : {"movieTitle", "authorName", "movieLayer"})
+            QTest::addRow("%s in %s", c.first, text) << text << "take" + c.second + "one" << "take" + QString(fffd) + "one";
+        // The prefix is made for file names: the character goes (white space becomes "_").
+        QTest::addRow("%s in the prefix", c.first)
+                << "frameNameMask" << "pre" + c.second + "fix" << (c.second == "\v" ? "pre_fix" : "prefix");
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::addRow("%s in an imported name", chars.at(i).first) << "import" << "a" + chars.at(i).second + "b" << "ab_norm_";
+}
+
+void TstMainWindowProject::charactersXmlCannotHold()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, reopened);
+    auto w = makeWindow();
+    const QString path = makeProject(m_root, "A", 2);
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    if (field == "import") {
+        const QString picture = m_root + "/in/" + typed + ".png";
+        QDir().mkpath(m_root + "/in");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(picture, "PNG"));
+        QVERIFY(w->runOrvanRobot(Ek::GenThumbnails, {picture}, Ek::CapturedImages));
+        QTRY_COMPARE_WITH_TIMEOUT(w->currentRobotJob(), int(Ek::NoJob), 30000);
+        QCOMPARE(w->robotErrorCount(), 0);
+    } else {
+        QVERIFY(w->webcamGlobal()->setProperty(field.toLatin1(), typed));
+    }
+    const QString names = capNames(w->framesModel());
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded() && w->currentThreadOperation() == Ek::oNoOperation, 20000);
+    QCOMPARE(capNames(w->framesModel()), names);
+    for (const Frame &f : w->framesModel()->frames())
+        QVERIFY2(!f.capFullMissing && !f.capTumb.isEmpty(), qPrintable(f.capFull));
+    if (field == "import") {
+        const QStringList list = names.split(',');
+        const auto imported = std::find_if(list.begin(), list.end(), [&](const QString &n) { return n.startsWith(reopened); });
+        QVERIFY2(imported != list.end(), qPrintable(names));
+        QVERIFY(QFileInfo::exists(w->capFullDirPath() + *imported));
+    } else {
+        QCOMPARE(w->webcamGlobal()->property(field.toLatin1()).toString(), reopened);
+    }
+}
+
+void TstMainWindowProject::savesWaitForTheRunningOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("written"); // the file is written meanwhile and the project ends saved
+    QTest::addColumn<QString>("message"); // what the user is told when the save is refused
+
+    const QList<QPair<QString, QString>> operations = {
+        {"clean-up", "Not saved: the project folders are being cleaned up"},
+        {"exposure sheet", "Not saved: the exposure sheet is being made"},
+        {"save as copy", "Not saved: the project is still being copied"},
+    };
+    for (const auto &op : operations) {
+        const QByteArray name = op.first.toLatin1();
+        QTest::addRow("%s, save as", name.data()) << op.first << int(Ek::SaveProjectAs) << false << op.second;
+        QTest::addRow("%s, save", name.data()) << op.first << int(Ek::SaveProject) << false << op.second;
+        QTest::addRow("%s, save and clean up", name.data()) << op.first << int(Ek::SaveProjectAndCleanup) << false
+                                                            << op.second;
+        // The autosave and a capture write the file only: the frame list is complete.
+        QTest::addRow("%s, file only", name.data()) << op.first << int(Ek::SaveProjectXMLonly) << true << QString();
+    }
+}
+
+void TstMainWindowProject::savesWaitForTheRunningOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, mode);
+    QFETCH(bool, written);
+    QFETCH(QString, message);
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 3);
+    for (int i = 0; i < 50; ++i)
+        write(m_root + QStringLiteral("/A_files/cap/stray%1.jpg").arg(i));
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+
+    if (operation == "clean-up") {
+        QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+        QCOMPARE(w->currentThreadOperation(), int(Ek::oCleanupProject));
+    } else if (operation == "exposure sheet") {
+        w->makeExpolist();
+        QCOMPARE(w->currentThreadOperation(), int(Ek::oMakeExpolist));
+    } else {
+        m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
+        QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+        QCOMPARE(w->currentThreadOperation(), int(Ek::oCopyFramesOnSaveAs));
+    }
+    const QString path = w->projPath();
+    const QByteArray before = read(path);
+    // The user changes the project while the operation runs, then saves. (A text, not a frame
+    // move: a card re-bound during a Save-As copy looks for its thumbnail in the new folder.)
+    w->webcamGlobal()->setMovieTitle(QStringLiteral("changed meanwhile"));
+    w->projectChanged();
+    const int asked = int(m_dialogs->calls.size());
+    m_dialogs->fileAnswers.enqueue(m_root + "/C.orvx");
+    QSignalSpy shown(w.get(), &MainWindow::progressTotalChanged);
+
+    QCOMPARE(w->saveProjectXmlFile(mode), written);
+    QCOMPARE(w->projPath(), path);
+    QCOMPARE(int(m_dialogs->calls.size()), asked);
+    if (!written) {
+        QCOMPARE(w->errorString(), message);
+        QVERIFY(shown.count() > 0);
+        QCOMPARE(read(path), before);
+    }
+    WAIT_IDLE(*w);
+    QCOMPARE(w->projPath(), path);
+    QVERIFY(!QFileInfo::exists(m_root + "/C.orvx"));
+    QVERIFY(!QFileInfo::exists(m_root + "/C_files"));
+    // Refused, the move is still to be saved: the program asks before it quits.
+    QCOMPARE(w->webcamGlobal()->projectChanged(), !written);
+    QCOMPARE(w->allowQuietExit(), written);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    const bool titleWritten = read(path).contains("changed meanwhile");
+    QCOMPARE(titleWritten, written);
+}
+
+void TstMainWindowProject::newProjectThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("answer"); // the new project's file, below the test folder
+    QTest::addColumn<int>("writeLimit");
+
+    QTest::newRow("write cut short") << "/new.orvx" << 30;
+    QTest::newRow("a folder in the way") << "/folder.orvx" << -1;
+    QTest::newRow("no such folder") << "/gone/new.orvx" << -1;
+}
+
+void TstMainWindowProject::newProjectThatCannotBeWritten()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, writeLimit);
+    auto w = makeWindow();
+    const QString a = makeProject(m_root, "A", 2);
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    WebcamGlobal *g = w->webcamGlobal();
+    g->setMovieTitle("kept");
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    const QString title = w->title();
+    QDir().mkpath(m_root + "/folder.orvx");
+    ProjectXml::setWriteLimitForTests(writeLimit);
+    m_dialogs->fileAnswers.enqueue(m_root + answer);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+
+    QVERIFY(!w->saveProjectXmlFile(Ek::NewProject));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Error));
+    QVERIFY(messages.at(0).at(2).toString().contains(m_root + answer));
+    QCOMPARE(w->webcamGlobal(), g);
+    QCOMPARE(w->projPath(), a);
+    QCOMPARE(w->projName(), QStringLiteral("A"));
+    QCOMPARE(w->title(), title);
+    QVERIFY(w->projectLoaded());
+    QCOMPARE(capNames(w->framesModel()), QStringLiteral("f0.jpg,f1.jpg"));
+    QCOMPARE(g->movieTitle(), QStringLiteral("kept"));
+    QVERIFY(!QFileInfo(m_root + answer).isFile());
+}
+
+void TstMainWindowProject::cleanupLeavesLinksAlone_data()
+{
+    QTest::addColumn<QString>("link"); // inside the content folder
+    QTest::addColumn<bool>("folder"); // to the user's picture folder, else to one of its pictures
+
+    QTest::newRow("reference folder") << "ref" << true;
+    QTest::newRow("reference thumbnails") << "ref/tmb" << true;
+    QTest::newRow("TIFF folder") << "cap/tiff" << true;
+    QTest::newRow("legacy folder") << "camera" << true;
+    QTest::newRow("folder in the legacy folder") << "camera/photos" << true;
+    QTest::newRow("picture") << "cap/linked.jpg" << false;
+    QTest::newRow("thumbnail") << "cap/tmb/linked.jpg" << false;
+    QTest::newRow("picture in the legacy folder") << "camera/linked.jpg" << false;
+}
+
+void TstMainWindowProject::cleanupLeavesLinksAlone()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, folder);
+    const QString a = makeProject(m_root, "A", 2);
+    const QString content = m_root + "/A_files/";
+    const QString pictures = m_root + "/Pictures";
+    write(pictures + "/holiday.jpg");
+    write(pictures + "/holiday.tiff");
+    write(pictures + "/tmb/holiday.jpg");
+    write(content + "cap/unused.jpg");
+    write(content + "camera/old.jpg");
+    QDir(content + link).removeRecursively();
+    QDir().mkpath(QFileInfo(content + link).absolutePath());
+    QVERIFY(QFile::link(folder ? pictures : pictures + "/holiday.jpg", content + link));
+    const QString before = tree(pictures);
+
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QCOMPARE(tree(pictures), before);
+    QVERIFY(QFileInfo(content + link).isSymLink());
+    QVERIFY(!QFileInfo::exists(content + "cap/unused.jpg"));
+    QVERIFY(QFileInfo::exists(content + "cap/f1.jpg"));
+}
+
+void TstMainWindowProject::deleteFileStaysInTheProject()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 1)), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    const QString video = w->videoDirPath();
+    write(m_root + "/elsewhere/movie.avi");
+    write(video + "own.avi");
+    QVERIFY(QFile::link(m_root + "/elsewhere/movie.avi", video + "linked.avi"));
+    for (const QString &path : {m_root + "/elsewhere/movie.avi", video + "linked.avi", video + "../../A.orvx"})
+        w->deleteFile(path);
+    QVERIFY(QFileInfo(video + "linked.avi").isSymLink());
+    QVERIFY(QFileInfo::exists(m_root + "/elsewhere/movie.avi"));
+    QVERIFY(QFileInfo::exists(m_root + "/A.orvx"));
+    w->deleteFile(video + "own.avi");
+    QVERIFY(!QFileInfo::exists(video + "own.avi"));
 }
 
 QTEST_MAIN(TstMainWindowProject)

@@ -2,8 +2,10 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/subwindow.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -63,6 +65,7 @@ class TstMainWindowReset : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Startup::registerQmlTypes(); }
     void init();
     void modes_data();
     void modes();
@@ -79,6 +82,7 @@ private:
 
 void TstMainWindowReset::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     MainWindow::setThreadCountProbe([] { return 4; });
 }
@@ -169,8 +173,13 @@ void TstMainWindowReset::carriesTheCameraAndDisplayState()
     window.resetProject(0);
     WebcamGlobal *global = window.webcamGlobal();
     QVERIFY(global != old);
-    for (const auto &entry : carried)
-        QCOMPARE(global->property(entry.first), old->property(entry.first));
+    // The device window binds the display size to its item, on the object now published.
+    QObject *device = window.capturingDeviceObject().value<QObject *>();
+    QVERIFY(device);
+    for (const auto &entry : carried) {
+        const bool bound = qstrcmp(entry.first, "width") == 0 || qstrcmp(entry.first, "height") == 0;
+        QCOMPARE(global->property(entry.first), bound ? device->property(entry.first) : entry.second);
+    }
     QCOMPARE(global->captureMode(), defaults.captureMode());
     QCOMPARE(old->playerPlaying(), false);
     QCOMPARE(window.framesModel()->timelineFps(), 12);

@@ -3,7 +3,9 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,11 +92,13 @@ private:
 
 void TstMainWindowRobot::initTestCase()
 {
+    Startup::registerQmlTypes();
     MainWindow::setThreadCountProbe([] { return 4; });
 }
 
 void TstMainWindowRobot::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     m_dir = std::make_unique<QTemporaryDir>();
     m_root = m_dir->path();
@@ -138,6 +142,10 @@ void TstMainWindowRobot::renderJob()
     auto w = openProject(makeProject(m_root, "film", 3));
     WebcamGlobal *g = w->webcamGlobal();
     const QString file = m_root + "/film_files/video/videotest.avi";
+    // A first render writes the file that the player then plays.
+    QVERIFY(w->runOrvanRobot(Ek::RenderVideo));
+    WAIT_NO_JOB(*w);
+    QVERIFY(QFileInfo(file).size() > 0);
     g->setPlayerSource(file);
     g->setPlayerPlaying(true);
     QSignalSpy jobs(w.get(), &MainWindow::currentRobotJobChanged);
@@ -164,17 +172,20 @@ void TstMainWindowRobot::stopThenRestart()
     WebcamGlobal *g = w->webcamGlobal();
     g->setLastRenderedPath("earlier.avi");
     QVERIFY(w->runOrvanRobot(Ek::RenderVideo));
-    // The QML's stop: the window is idle at once, the job ends after its item in flight.
+    // The QML's stop: the user is told, then the window is idle at once; the job ends after
+    // its item in flight.
     w->stopOrvanRobot("1");
     QCOMPARE(w->currentRobotJob(), int(Ek::NoJob));
     QCOMPARE(w->progressTotal(), 0);
+    QCOMPARE(w->robotErrorCount(), 1);
+    QCOMPARE(w->errorString(), QString("Robot stopped"));
     // Started again at once: the stopped job is waited for and its late signals change nothing.
     QVERIFY(w->runOrvanRobot(Ek::RenderVideo));
     QCOMPARE(g->lastRenderedPath(), QString("earlier.avi"));
-    QCOMPARE(w->robotErrorCount(), 0);
+    QCOMPARE(w->robotErrorCount(), 1);
     WAIT_NO_JOB(*w);
     QCOMPARE(g->lastRenderedPath(), m_root + "/film_files/video/videotest.avi");
-    QCOMPARE(w->robotErrorCount(), 0);
+    QCOMPARE(w->robotErrorCount(), 1);
 }
 
 void TstMainWindowRobot::stopProgressThenImport()
@@ -189,6 +200,7 @@ void TstMainWindowRobot::stopProgressThenImport()
     QVERIFY(w->runOrvanRobot(Ek::GenThumbnails, first, Ek::CapturedImages));
     w->stopProgress();
     QCOMPARE(w->currentRobotJob(), int(Ek::NoJob));
+    QCOMPARE(w->robotErrorCount(), 1); // "Robot stopped"
     QTest::ignoreMessage(QtDebugMsg, "OrvanRobot cannot be stopped");
     w->stopOrvanRobot();
     const QString second = m_root + "/in/b.png";
@@ -199,7 +211,7 @@ void TstMainWindowRobot::stopProgressThenImport()
     WAIT_NO_JOB(*w);
     // The stopped job's item in flight applied nothing; the new job's one file replaced frame 0.
     QCOMPARE(m->framesCount(), before);
-    QCOMPARE(w->robotErrorCount(), 0);
+    QCOMPARE(w->robotErrorCount(), 1);
     QVERIFY(m->frames().at(0).capFull.startsWith("b_norm_"));
 }
 

@@ -1,7 +1,10 @@
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "qmlwarnings.h"
 
 #include <QJSValue>
+#include <QQuickItem>
 #include <QSettings>
 #include <QtTest>
 
@@ -11,6 +14,7 @@ class TstMainWindowSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Startup::registerQmlTypes(); }
     void init();
     void storedValuesComeBackTyped_data();
     void storedValuesComeBackTyped();
@@ -19,6 +23,7 @@ private slots:
     void clearingOneGroupLeavesTheOthers();
     void wholeStoreIsNeverCleared_data();
     void wholeStoreIsNeverCleared();
+    void displayTabsKeepTheirOpacity();
 
 private:
     static QStringList args() { return {QStringLiteral("kelvora")}; }
@@ -26,6 +31,7 @@ private:
 
 void TstMainWindowSettings::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
 }
 
@@ -144,6 +150,49 @@ void TstMainWindowSettings::wholeStoreIsNeverCleared()
         window.clearSetting(name);
     QCOMPARE(window.getSetting(QStringLiteral("floatingRowY"), 100), QVariant(120));
     QCOMPARE(window.getGroupSetting(BookmarksGroupKey).size(), 1);
+}
+
+// The three tabs under the capture display start from their stored opacity and leave it stored.
+void TstMainWindowSettings::displayTabsKeepTheirOpacity()
+{
+    const QList<QPair<QString, int>> tabs = {{"capPreviewOpacity", 40}, {"refPreviewOpacity", 0}, {"liveViewOpacity", 70}};
+    {
+        QSettings settings(vendorName, productEditionName);
+        for (const auto &tab : tabs)
+            settings.setValue(tab.first, tab.second);
+    }
+    {
+        MainWindow window(nullptr, args());
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<QQuickItem *> items{window.contentItem()};
+        QHash<QString, QQuickItem *> shown;
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            items << item->childItems();
+            if (QByteArray(item->metaObject()->className()).startsWith("DisplayTab"))
+                shown.insert(item->property("propertyName").toString(), item);
+        }
+        for (const auto &tab : tabs) {
+            QQuickItem *item = shown.value(tab.first);
+            QVERIFY2(item && item->isVisible(), qPrintable(tab.first));
+            QCOMPARE(item->property("value").toInt(), tab.second);
+            // The tab's caption shows the value.
+            bool captioned = false;
+            QList<QQuickItem *> parts = item->childItems();
+            while (!parts.isEmpty() && !captioned) {
+                QQuickItem *part = parts.takeFirst();
+                parts << part->childItems();
+                captioned = part->isVisible() && part->property("text").toString() == QString::number(tab.second) + "%";
+            }
+            QVERIFY2(captioned, qPrintable(tab.first));
+        }
+        window.shutdownBackgroundWork();
+    }
+    QSettings settings(vendorName, productEditionName);
+    for (const auto &tab : tabs)
+        QCOMPARE(settings.value(tab.first).toInt(), tab.second);
 }
 
 QTEST_MAIN(TstMainWindowSettings)

@@ -2,7 +2,9 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -14,6 +16,7 @@ class TstMainWindowState : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Startup::registerQmlTypes(); }
     void init();
     void cleanup();
     void title_data();
@@ -29,6 +32,7 @@ private slots:
     void closeAsksWhenTheProjectMayNotBeLeftQuietly();
     void quietCloseStoresWindowSettingsAndQuits();
     void connectedCameraDisconnectsFirst();
+    void secondCloseQuitsBeforeTheCameraAnswers();
 
 private:
     static QStringList args() { return {QStringLiteral("kelvora")}; }
@@ -46,6 +50,7 @@ private:
 
 void TstMainWindowState::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     MainWindow::setThreadCountProbe([] { return 4; });
 }
@@ -109,20 +114,24 @@ void TstMainWindowState::projectChangedMarksOnlyALoadedProject()
     window.setProjectLoaded(true);
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(window.framesModel()->loaded(), true);
-    QCOMPARE(quiet.count(), 1); // loading allows a quiet exit again
+    // Loading allows a quiet exit again (the root also marks the loaded project saved).
+    QVERIFY(quiet.count() >= 1);
+    QCOMPARE(window.allowQuietExit(), true);
+    QCOMPARE(window.isWindowModified(), false);
+    const int afterLoading = int(quiet.count());
 
     emit window.framesModel()->changed();
     emit global->changed();
     QCOMPARE(global->projectChanged(), true);
     QCOMPARE(window.allowQuietExit(), false);
-    QCOMPARE(quiet.count(), 3); // on every change
+    QCOMPARE(quiet.count(), afterLoading + 2); // on every change
     QCOMPARE(pause.count(), 1); // only once: the autosave starts on the first change
     QCOMPARE(window.pauseAutosave(), false);
     QVERIFY(window.title().endsWith("*"));
 
     window.setProjectLoaded(false);
     QCOMPARE(window.framesModel()->loaded(), false);
-    QCOMPARE(quiet.count(), 3);
+    QCOMPARE(quiet.count(), afterLoading + 2);
 }
 
 void TstMainWindowState::autosaveDelayRange_data()
@@ -208,6 +217,7 @@ void TstMainWindowState::localeName()
 
     MainWindow window(nullptr, args());
     const QString before = window.localeName();
+    const QString docsBefore = window.docsDir();
     QSignalSpy spy(&window, &MainWindow::localeNameChanged);
     QSettings settings(vendorName, productEditionName);
     int writes = 0;
@@ -222,7 +232,7 @@ void TstMainWindowState::localeName()
     QCOMPARE(writes, emits); // each accepted write is stored, also an unchanged one
     QCOMPARE(window.localeName(), stored.isEmpty() ? before : stored);
     // The documentation folder stays until the next start.
-    QVERIFY(window.docsDir().endsWith("/" + before + "/"));
+    QCOMPARE(window.docsDir(), docsBefore);
 }
 
 void TstMainWindowState::settersThatEmitOnEveryWrite()
@@ -300,23 +310,43 @@ void TstMainWindowState::quietCloseStoresWindowSettingsAndQuits()
 void TstMainWindowState::connectedCameraDisconnectsFirst()
 {
     MainWindow window(nullptr, args());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     WebcamGlobal *global = window.webcamGlobal();
-    global->setConnected(true);
+    global->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(global->connected() && global->ready(), 15000);
     QSignalSpy disconnect(global, &WebcamGlobal::capturingDeviceDisconnect);
 
+    // The quit waits for the simulated camera: the loop ends once it has reported the disconnect.
     QTest::ignoreMessage(QtDebugMsg, "Quit only after disconnect");
-    bool quit = quitsEventLoop([&window] {
+    bool connectedAtRequest = false;
+    QVERIFY(quitsEventLoop([&] {
         window.quit();
-        QTimer::singleShot(50, [] { QCoreApplication::exit(7); }); // still running: not quit
-    });
-    QVERIFY(!quit);
+        connectedAtRequest = global->connected();
+    }));
+    QVERIFY(connectedAtRequest);
     QCOMPARE(disconnect.count(), 1);
     QCOMPARE(global->closeWhenDisconnected(), true);
+    QCOMPARE(global->connected(), false);
     QVERIFY(QSettings(vendorName, productEditionName).contains("mainwindow/geometry"));
+}
 
-    // The camera never answers: the second close request quits.
-    QVERIFY(quitsEventLoop([&window] { window.quit(); }));
+void TstMainWindowState::secondCloseQuitsBeforeTheCameraAnswers()
+{
+    MainWindow window(nullptr, args());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WebcamGlobal *global = window.webcamGlobal();
+    global->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(global->connected() && global->ready(), 15000);
+    QSignalSpy disconnect(global, &WebcamGlobal::capturingDeviceDisconnect);
+    QTest::ignoreMessage(QtDebugMsg, "Quit only after disconnect");
+    QVERIFY(quitsEventLoop([&window] {
+        window.quit();
+        window.quit();
+    }));
     QCOMPARE(disconnect.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!global->connected(), 10000);
 }
 
 QTEST_MAIN(TstMainWindowState)

@@ -2,7 +2,9 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "qmlwarnings.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -77,6 +79,7 @@ private:
 
 void TstMainWindowUtils::initTestCase()
 {
+    Startup::registerQmlTypes();
     QVERIFY(m_files.isValid());
     for (const char *scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "open");
@@ -84,6 +87,7 @@ void TstMainWindowUtils::initTestCase()
 
 void TstMainWindowUtils::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     m_recorder.urls.clear();
 }
@@ -358,12 +362,20 @@ void TstMainWindowUtils::removeDirTree()
 
     MainWindow window(nullptr, args());
     window.setProjectPathsForTest(project.filePath("take.orvx"), content);
-    QVERIFY(window.removeDir(camera));
-    QVERIFY(!QFileInfo::exists(camera));
+    // The links are neither entered nor removed, and so the folders holding them stay.
+    QVERIFY(!window.removeDir(camera));
+    QCOMPARE(QDir(camera).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"dangling", "file-link.jpg", "sub"}));
+    QCOMPARE(QDir(camera + "/sub").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"outside"}));
     QVERIFY(QFileInfo::exists(content + "/cap"));
     QVERIFY(QFileInfo::exists(outside.filePath("keep.jpg")));
     QVERIFY(QFileInfo::exists(outside.filePath("inner/keep2.jpg")));
-    // A folder that is not there is removed already.
+    // Without the links it goes whole; a folder that is not there is removed already.
+    for (const char *link : {"/sub/outside", "/file-link.jpg", "/dangling"})
+        QVERIFY(QFile::remove(camera + link));
+    QVERIFY(window.removeDir(camera));
+    QVERIFY(!QFileInfo::exists(camera));
     QVERIFY(window.removeDir(camera));
 }
 

@@ -4,6 +4,7 @@
 // imported from the timeline's add panel.
 
 #include "frames/framesmodel.h"
+#include "sceneitems.h"
 #include "scripteddialogs.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
@@ -11,6 +12,7 @@
 #include "shell/startup.h"
 #include "shell/subwindow.h"
 #include "shell/webcamglobal.h"
+#include "testproject.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +20,12 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -35,21 +40,12 @@ void writePicture(const QString &path, int n, QSize size)
 // A project `name`.orvx in `dir` with `frames` frames of real pictures.
 QString makeProject(const QString &dir, const QString &name, int frames)
 {
-    const QString content = dir + "/" + name + "_files/";
-    QDir().mkpath(content + "ref/tmb");
-    QByteArray xml = "<KelvoraProject>\n    <Version major=\"3\" minor=\"7\" bugfx=\"3\" devel=\"0\" mod=\"Pellar\"/>\n";
-    for (int i = 0; i < frames; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        xml += "    <Frame capFull=\"f" + n + ".png\" capTumb=\"t" + n
-                + ".png\" refFull=\"\" refTumb=\"\" mirrored=\"0\" static=\"-1\"/>\n";
-        writePicture(content + "cap/f" + n + ".png", i, QSize(320, 280));
-        writePicture(content + "cap/tmb/t" + n + ".png", i, QSize(88, 66));
-    }
-    xml += "</KelvoraProject>\n";
-    QFile f(dir + "/" + name + ".orvx");
-    if (f.open(QIODevice::WriteOnly))
-        f.write(xml);
-    return f.fileName();
+    TestProjectFiles files;
+    files.thumbnail = QStringLiteral("t%1.png");
+    files.thumbnailAspect = Qt::IgnoreAspectRatio;
+    return writeTestProject(dir, name, frames, [](int n, bool reference) {
+        return reference ? QImage() : plainPicture(QSize(320, 280), QColor::fromHsv(n * 14 % 360, 200, 200));
+    }, files);
 }
 
 // The picture an ImageScaleBox has loaded, its file and whether it is shown.
@@ -62,6 +58,20 @@ bool pictureReady(QObject *box)
 {
     QObject *image = picture(box);
     return image && image->property("status").toInt() == 1; // Image.Ready
+}
+
+// The visible item drawn within `root` that shows `text`.
+QQuickItem *itemWithText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *item : root->childItems()) {
+        if (!item->isVisible())
+            continue;
+        if (item->property("text").toString() == text)
+            return item;
+        if (QQuickItem *found = itemWithText(item, text))
+            return found;
+    }
+    return nullptr;
 }
 
 QString pictureFile(QObject *box)
@@ -83,6 +93,9 @@ private slots:
     void renderEachFormat();
     void exportSequence();
     void buttonsStopOnlyTheirJob();
+    void stopFromPaneTellsTheUser();
+    void escapedJobDialogStaysClosed();
+    void cancelLeavesNoMessageBehind();
     void sizeWatcher_data();
     void sizeWatcher();
     void previewAndLightbox();
@@ -112,8 +125,7 @@ private:
     {
         QTRY_VERIFY(!child("dialog")->property("visible").toBool());
         QVERIFY(item && item->isVisible() && item->isEnabled());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item));
     }
     void click(const char *name) { click(qobject_cast<QQuickItem *>(child(name))); }
     // The loading dialog that a render or an export leaves open, closed with its Close button.
@@ -127,8 +139,13 @@ private:
         auto *close = qobject_cast<QQuickItem *>(
                 loader->property("item").value<QObject *>()->property("closeButton").value<QObject *>());
         QVERIFY(close && close->isVisible());
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        // The dialog grows when its message list appears: click once the button has settled.
+        QPointF last(-1, -1);
+        QTRY_VERIFY([&] {
+            const QPointF now = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+            return std::exchange(last, now) == now;
+        }());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, last.toPoint());
         QTRY_VERIFY(!host->property("visible").toBool());
     }
 
@@ -243,12 +260,18 @@ void TstRenderPane::exportSequence()
     g->setExportFramesInRangeOnly(false);
     QObject *button = child("exportButton");
     QVERIFY(button);
+    QCOMPARE(m_window->robotErrorCount(), 0);
     QVERIFY(QMetaObject::invokeMethod(button, "buttonClick"));
     QCOMPARE(m_window->currentRobotJob(), int(Ek::ExportFrames));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
-    QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files.size(), 25);
-    QVERIFY(QImage(out + "/" + files.first()).size() == QSize(320, 280));
+    // Every frame has its picture: one file per frame, each a picture, and no error at the end.
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    QStringList expected;
+    for (int i = 0; i < 25; ++i)
+        expected << QStringLiteral("film_%1.png").arg(i, 6, 10, QLatin1Char('0'));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString &name : expected)
+        QCOMPARE(QImage(out + "/" + name).size(), QSize(320, 280));
 }
 
 // A job button's click while another job runs leaves that job alone.
@@ -269,9 +292,134 @@ void TstRenderPane::buttonsStopOnlyTheirJob()
     QVERIFY(m_window->runOrvanRobot(Ek::RenderVideo));
     QVERIFY(QMetaObject::invokeMethod(exportButton, "buttonClick"));
     QCOMPARE(m_window->currentRobotJob(), int(Ek::RenderVideo));
-    // Its own button stops it.
+    // Its own button stops it; the loading dialog then stays with "Robot stopped" until closed.
     QVERIFY(QMetaObject::invokeMethod(encode, "buttonClick"));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    closeLoadDialog();
+}
+
+// Stopped from the pane's own button, a render tells the user "Robot stopped" before the job
+// is idle: the loading dialog stays open with the message; the last video stays as it was.
+void TstRenderPane::stopFromPaneTellsTheUser()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setMainTabsState(QStringLiteral("timingUIisOn"));
+    closeLoadDialog();
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
+    const QString video = m_window->videoDirPath() + "videotest.avi";
+    QDir().mkpath(m_window->videoDirPath());
+    const QByteArray earlier = "an earlier render";
+    {
+        QFile f(video);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+    }
+    int errorsWhenIdle = -1;
+    const auto idle = connect(m_window, &MainWindow::currentRobotJobChanged, this, [this, &errorsWhenIdle] {
+        if (m_window->currentRobotJob() == Ek::NoJob)
+            errorsWhenIdle = m_window->robotErrorCount();
+    });
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    click("timingTabButton");
+    click(itemWithText(qobject_cast<QQuickItem *>(child("renderTabs")), "Video"));
+    QTRY_VERIFY(qobject_cast<QQuickItem *>(child("encodeButton"))->isVisible());
+    click("encodeButton");
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::RenderVideo));
+    // The progress dialog's backdrop now lies over the pane and takes the mouse: the button's
+    // own signal stands for its click.
+    QVERIFY(QMetaObject::invokeMethod(child("encodeButton"), "buttonClick"));
+    disconnect(idle);
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::NoJob));
+    QCOMPARE(errorsWhenIdle, 1);
+
+    // The loading dialog stays with the message in its list.
+    QObject *host = child("dialog");
+    QObject *loader = host->property("loader").value<QObject *>();
+    QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+    auto *dialog = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    QCOMPARE(dialog->property("actionText").toString(), QString("Completed"));
+    QQuickItem *message = nullptr;
+    QTRY_VERIFY((message = itemWithText(dialog, "Robot: Robot stopped")));
+    const QRectF shown = message->mapRectToScene(message->boundingRect());
+    QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(shown));
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/render-stopped.png")));
+
+    // The job ends after its frame in flight and leaves the earlier video whole.
+    QTRY_COMPARE(QDir(m_window->videoDirPath()).entryList(QDir::Files | QDir::Hidden).filter(".videotest"), QStringList());
+    QFile f(video);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), earlier);
+    f.close();
+    closeLoadDialog();
+    QTRY_COMPARE(m_window->robotErrorCount(), 0);
+}
+
+// "Cancel" in the loading dialog stops the render and closes the dialog; the stopped job's
+// message does not turn up in the next job's dialog.
+// The dialog a render leaves open, closed with Escape instead of its Close button: the next short
+// operation's progress dialog closes by itself at its end.
+void TstRenderPane::escapedJobDialogStaysClosed()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setMainTabsState(QStringLiteral("timingUIisOn"));
+    closeLoadDialog();
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
+    const QString name = g->renderFileName();
+    g->setRenderFileName(QStringLiteral("escaped"));
+    QVERIFY(QMetaObject::invokeMethod(child("encodeButton"), "buttonClick"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    g->setRenderFileName(name);
+    QFile::remove(g->lastRenderedPath());
+    QObject *host = child("dialog");
+    QTRY_VERIFY(host->property("visible").toBool() && host->property("opacity").toReal() == 1);
+    QCOMPARE(m_window->qmlDialogUrl(), QStringLiteral("LoadDialog.qml"));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!host->property("visible").toBool());
+
+    m_window->setProgressTotal(2);
+    QTRY_COMPARE(m_window->qmlDialogUrl(), QStringLiteral("LoadDialog.qml"));
+    m_window->setProgressTotal(0);
+    QTRY_COMPARE(m_window->qmlDialogUrl(), QString());
+    QTRY_VERIFY(!host->property("visible").toBool());
+}
+
+void TstRenderPane::cancelLeavesNoMessageBehind()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    // The video pane's list is refreshed by a new last render: later tests expect the earlier one.
+    const QString lastRendered = g->lastRenderedPath();
+    auto restore = qScopeGuard([g, lastRendered] { g->setLastRenderedPath(lastRendered); });
+    closeLoadDialog();
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    // A render slow enough to be cancelled: WebM at 1920x1080.
+    g->setCropAreaW(1920);
+    g->setCropAreaH(1080);
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 2)));
+    click("encodeButton");
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::RenderVideo));
+    QObject *host = child("dialog");
+    QObject *loader = host->property("loader").value<QObject *>();
+    QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+    auto *dialog = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    auto *cancel = qobject_cast<QQuickItem *>(dialog->property("closeButton").value<QObject *>());
+    QCOMPARE(cancel->property("text").toString(), QString("Cancel"));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(cancel));
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::NoJob));
+    QTRY_VERIFY(!host->property("visible").toBool());
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    QTRY_COMPARE(QDir(m_window->videoDirPath()).entryList(QDir::Files | QDir::Hidden).filter(".videotest"), QStringList());
+
+    g->setCropAreaW(320);
+    g->setCropAreaH(280);
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
+    click("encodeButton");
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+    dialog = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    QTRY_COMPARE(dialog->property("actionText").toString(), QString("Completed"));
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    QCOMPARE(dialog->property("messageCount").toInt(), 0);
+    QVERIFY(!itemWithText(dialog, "Robot: Robot stopped"));
+    closeLoadDialog();
 }
 
 void TstRenderPane::sizeWatcher_data()

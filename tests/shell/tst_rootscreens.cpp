@@ -4,79 +4,19 @@
 // installed before the window, the project on the command line.
 
 #include "frames/framesmodel.h"
-#include "scripteddialogs.h"
+#include "rootwindow.h"
 #include "shell/ek.h"
-#include "shell/globalconstants.h"
-#include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/webcamglobal.h"
+#include "testproject.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <unistd.h>
-
-namespace {
-
-// A picture that looks like a frame of a film: a sky, a ground and a ball that moves along.
-QImage framePicture(int n, QSize size, bool reference)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(image.rect(), reference ? QColor(90, 90, 130) : QColor(120, 170, 220));
-    p.fillRect(QRect(0, size.height() * 2 / 3, size.width(), size.height() / 3), QColor(70, 130, 60));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(reference ? QColor(230, 230, 230) : QColor(220, 60, 40));
-    p.setPen(Qt::NoPen);
-    const int r = size.height() / 8;
-    p.drawEllipse(QPoint(r + n * (size.width() - 2 * r) / 12, size.height() * 2 / 3 - r), r, r);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(size.height() / 6);
-    p.setFont(font);
-    p.drawText(image.rect().adjusted(0, 8, -12, 0), Qt::AlignTop | Qt::AlignRight, QString::number(n));
-    return image;
-}
-
-// `name`.orvx in `dir` with `frames` frames; every third one has a reference picture as well.
-QString makeProject(const QString &dir, const QString &name, int frames)
-{
-    const QString content = dir + "/" + name + "_files/";
-    for (const char *sub : {"cap/tmb", "ref/tmb"})
-        QDir().mkpath(content + sub);
-    QByteArray xml = "<KelvoraProject>\n    <Version major=\"3\" minor=\"7\" bugfx=\"3\" devel=\"0\" mod=\"Pellar\"/>\n";
-    for (int i = 0; i < frames; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        const bool ref = i % 3 == 0;
-        xml += "    <Frame capFull=\"f" + n + ".png\" capTumb=\"t" + n + ".jpg\" refFull=\"" + (ref ? "r" + n + ".png" : "")
-                + "\" refTumb=\"" + (ref ? "s" + n + ".jpg" : "") + "\" mirrored=\"0\" static=\"-1\"/>\n";
-        const QImage cap = framePicture(i, QSize(640, 480), false);
-        cap.save(content + "cap/f" + n + ".png");
-        cap.scaled(88, 66, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(content + "cap/tmb/t" + n + ".jpg");
-        if (ref) {
-            const QImage r = framePicture(i, QSize(640, 480), true);
-            r.save(content + "ref/r" + n + ".png");
-            r.scaled(88, 66, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(content + "ref/tmb/s" + n + ".jpg");
-        }
-    }
-    xml += "</KelvoraProject>\n";
-    QFile f(dir + "/" + name + ".orvx");
-    if (f.open(QIODevice::WriteOnly))
-        f.write(xml);
-    return f.fileName();
-}
-
-} // namespace
 
 class TstRootScreens : public QObject
 {
@@ -91,8 +31,6 @@ private slots:
 
 private:
     void start(const QString &locale);
-    void closeLoadDialog();
-    void stop();
     QObject *child(const char *name) const
     {
         return m_window->rootObject()->findChild<QObject *>(QString::fromLatin1(name));
@@ -101,15 +39,19 @@ private:
     QTemporaryDir m_dir;
     QString m_project;
     QString m_locale;
-    QList<QTranslator *> m_translators;
-    std::unique_ptr<MainWindow> m_window;
+    RootWindow m_window;
 };
 
 void TstRootScreens::initTestCase()
 {
     Startup::registerQmlTypes();
     QDir().mkpath(QStringLiteral(KELVORA_ARTIFACTS));
-    m_project = makeProject(m_dir.path(), "walk", 12);
+    // Numbered frames of a film; every third one has a reference picture as well.
+    TestProjectFiles files;
+    files.thumbnailScaling = Qt::SmoothTransformation;
+    m_project = writeTestProject(m_dir.path(), "walk", 12, [](int n, bool reference) {
+        return !reference || n % 3 == 0 ? filmFrame(n, QSize(640, 480), reference, true) : QImage();
+    }, files);
 }
 
 void TstRootScreens::init()
@@ -120,25 +62,15 @@ void TstRootScreens::init()
 
 void TstRootScreens::cleanupTestCase()
 {
-    stop();
+    m_window.stop();
 }
 
 // The program in `locale`, with the project open, its video rendered and the camera live.
 void TstRootScreens::start(const QString &locale)
 {
-    stop();
     m_locale = locale;
-    QSettings settings(vendorName, productEditionName);
-    settings.clear();
-    settings.setValue(QStringLiteral("localename"), locale);
-    settings.sync();
-    m_translators = Startup::installTranslators(QCoreApplication::instance(), locale);
-    m_window = std::make_unique<MainWindow>(nullptr, QStringList{QStringLiteral("kelvora"), m_project});
-    m_window->setDialogs(std::make_unique<ScriptedDialogs>());
-    m_window->resize(1280, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->projectLoaded() && m_window->currentThreadOperation() == Ek::oNoOperation, 20000);
+    if (!m_window.start(locale, {QStringLiteral("kelvora"), m_project}) || !m_window.waitForProject())
+        return;
     QCOMPARE(m_window->framesModel()->framesCount(), 12);
 
     WebcamGlobal *g = m_window->webcamGlobal();
@@ -152,48 +84,10 @@ void TstRootScreens::start(const QString &locale)
     QVERIFY(m_window->runOrvanRobot(Ek::RenderVideo));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
     QVERIFY(QFileInfo(g->lastRenderedPath()).size() > 0);
-    closeLoadDialog();
+    m_window.closeLoadDialog();
 
     g->capturingDeviceConnect();
     QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
-}
-
-// A render can leave the loading dialog open with its "View rendered video" button: closed with
-// its Close button, as the user does.
-void TstRootScreens::closeLoadDialog()
-{
-    QObject *host = child("dialog");
-    QVERIFY(host);
-    if (m_window->qmlDialogUrl() == QLatin1String("LoadDialog.qml")) {
-        QObject *loader = host->property("loader").value<QObject *>();
-        QVERIFY(loader);
-        QTRY_VERIFY(loader->property("item").value<QObject *>());
-        auto *close = qobject_cast<QQuickItem *>(
-                loader->property("item").value<QObject *>()->property("closeButton").value<QObject *>());
-        QVERIFY(close);
-        QTRY_VERIFY(close->isVisible() && host->property("opacity").toReal() == 1);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
-                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
-    }
-    QTRY_VERIFY(!host->property("visible").toBool());
-}
-
-void TstRootScreens::stop()
-{
-    if (!m_window)
-        return;
-    WebcamGlobal *g = m_window->webcamGlobal();
-    g->videoPlayerStop();
-    g->capturingDeviceDisconnect();
-    QTRY_VERIFY_WITH_TIMEOUT(!g->connected(), 10000);
-    m_window->setAllowQuietExit(true);
-    m_window->shutdownBackgroundWork();
-    m_window.reset();
-    for (QTranslator *translator : std::as_const(m_translators)) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
-    m_translators.clear();
 }
 
 void TstRootScreens::layoutStates_data()
@@ -286,12 +180,8 @@ void TstRootScreens::layoutStates()
 
 int main(int argc, char **argv)
 {
-    // The web engine's sandbox cannot run as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    MainWindow::setWebViewsAvailable(true);
+    // The web engine as start-up sets it up.
+    Startup::prepareWebEngine();
     QApplication app(argc, argv);
     TstRootScreens test;
     return QTest::qExec(&test, argc, argv);

@@ -1,10 +1,14 @@
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 class TstStartup : public QObject
@@ -18,8 +22,10 @@ private slots:
     void translationNames();
     void translators_data();
     void translators();
+    void contextsInTheirTranslatorsFiles();
     void splashPicture();
     void qmlErrorsShowOrangeRoot();
+    void qmlTypesRegisteredOnceInOrder();
 
 private:
     QList<QTranslator *> m_installed;
@@ -94,6 +100,47 @@ void TstStartup::translators()
     QCOMPARE(QCoreApplication::translate("Ek", "Images"), images);
 }
 
+// A context that has a translator of its own name lives in that translator's file; its texts
+// would otherwise hang on another translator's file.
+void TstStartup::contextsInTheirTranslatorsFiles()
+{
+    const QStringList names = Startup::translationNames() + Startup::cameraTranslationNames();
+    QStringList checked;
+    QDirIterator files(QStringLiteral(KELVORA_TRANSLATION_SOURCES), {QStringLiteral("*.ts")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString file = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&source);
+        bool inContext = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("context")) {
+                inContext = true;
+            } else if (inContext && xml.name() == QLatin1String("name")) {
+                inContext = false;
+                const QString context = xml.readElementText();
+                if (!names.contains(context))
+                    continue;
+                QVERIFY2(context == file, qPrintable(context + QStringLiteral(" is in ") + path));
+                const QString folder = Startup::cameraTranslationNames().contains(context)
+                        ? QStringLiteral(":/_CanonCamera/translation")
+                        : QStringLiteral(":/translation");
+                QTranslator translator;
+                QVERIFY2(translator.load(context + QStringLiteral(".ru_RU"), folder), qPrintable(context));
+                checked << context;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(path + QStringLiteral(": ") + xml.errorString()));
+    }
+    QVERIFY(checked.contains(QStringLiteral("PreviewWindow_old")));
+    QVERIFY(checked.contains(QStringLiteral("QCanonCamWindow")));
+}
+
 void TstStartup::splashPicture()
 {
     QCOMPARE(Startup::splashPath(), QStringLiteral(":/images/pellar/splash.png"));
@@ -121,6 +168,21 @@ void TstStartup::qmlErrorsShowOrangeRoot()
 
     QQuickView empty;
     QVERIFY(!Startup::showQmlErrors(&empty));
+}
+
+// Type ids count registrations: the ten modules take the ten ids between two probes.
+void TstStartup::qmlTypesRegisteredOnceInOrder()
+{
+    const int before = qmlRegisterType<QObject>("KelvoraProbe", 1, 0, "Before");
+    Startup::registerQmlTypes();
+    const int after = qmlRegisterType<QObject>("KelvoraProbe", 1, 0, "After");
+    const QStringList modules = {"WebCamera", "Progress", "CNumberInput", "Histogram", "CRamPreview",
+                                 "Ek", "WheelArea", "CursorShapeArea", "CanonCamera", "WinSpecific"};
+    for (int i = 0; i < modules.size(); ++i) {
+        const QByteArray name = modules.at(i).toLatin1();
+        QCOMPARE(qmlTypeId(name.constData(), 1, 0, name.constData()), before + 1 + i);
+    }
+    QCOMPARE(after, before + 1 + int(modules.size()));
 }
 
 QTEST_MAIN(TstStartup)

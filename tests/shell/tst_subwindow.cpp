@@ -1,8 +1,10 @@
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "shell/subwindow.h"
 #include "shell/windowplacement.h"
+#include "qmlwarnings.h"
 
 #include <QApplication>
 #include <QQmlContext>
@@ -90,6 +92,7 @@ private:
 
 void TstSubWindow::initTestCase()
 {
+    Startup::registerQmlTypes();
     QCOMPARE(QGuiApplication::screens().size(), 2);
     QCOMPARE(QGuiApplication::screens().at(1)->geometry(), secondScreen);
     QFile qml(m_dir.filePath("Probe.qml"));
@@ -99,6 +102,7 @@ void TstSubWindow::initTestCase()
 
 void TstSubWindow::init()
 {
+    failOnQmlWarnings();
     QSettings(vendorName, productEditionName).clear();
     MainWindow::setThreadCountProbe([] { return 4; });
 }
@@ -265,6 +269,9 @@ void TstSubWindow::titlesAndContext()
         QCOMPARE(sub->title(), entry.second);
         QCOMPARE(sub->transientParent(), &window);
         QCOMPARE(sub->minimumSize(), minWindowSize);
+        // The window's icon is the preview picture.
+        const QImage icon = sub->icon().pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon, QImage(":/icons/Preview.png").convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(sub->rootObject()->property("window").toInt(), entry.first == Ek::LightboxWindow ? 3 : entry.first + 1);
         QQmlContext *context = sub->rootContext();
         QCOMPARE(context->contextProperty("MainWindow").value<QObject *>(), &window);

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QQuickItem>
 #include <QSettings>
@@ -18,9 +20,6 @@
 #include <QQmlExpression>
 #include <QTranslator>
 #include <QtTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <unistd.h>
 
 // The documentation tab in the real root QML: pages, address texts, bookmarks, the About dialog.
 class TstWebFrame : public QObject
@@ -150,6 +149,8 @@ void TstWebFrame::pagesAndAddressTexts_data()
     QTest::newRow("English") << "en_US" << "Kelvora user guide" << "Exposure sheet" << "Docs";
     QTest::newRow("Russian") << "ru_RU" << QString::fromUtf8("Руководство пользователя Kelvora")
                              << QString::fromUtf8("Экспозиционный лист") << QString::fromUtf8("Документация");
+    // A locale without a guide of its own reads the English one.
+    QTest::newRow("German") << "de_DE" << "Kelvora user guide" << "Exposure sheet" << "Docs";
 }
 
 void TstWebFrame::pagesAndAddressTexts()
@@ -333,7 +334,9 @@ void TstWebFrame::linksAndPictures_data()
     QTest::newRow("Russian") << "ru_RU";
 }
 
-// A click on a link of a documentation page opens the linked page; pictures and styles load.
+// Every page of the guide, opened in the tab: its pictures load, its style sheet applies and each
+// of its links names a page of the guide; every page is linked from another one. A click on a link
+// opens the linked page.
 void TstWebFrame::linksAndPictures()
 {
     QFETCH(QString, locale);
@@ -341,14 +344,38 @@ void TstWebFrame::linksAndPictures()
     QVERIFY(window->docsDir().endsWith("/userdocs/" + locale + "/"));
     window->webcamGlobal()->setCurrentActiveTab(Ek::DocsTab);
     QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()), 15000);
-    QObject *v = view(window.get());
-    QCOMPARE(runScript(v, "var images = Array.from(document.images);"
-                          "images.length > 0 && images.every(function(i) { return i.complete && i.naturalWidth > 0 })"),
-             QVariant(true));
-    // The style sheet beside the pages applies.
-    QCOMPARE(runScript(v, "getComputedStyle(document.body).backgroundColor"), QVariant("rgb(65, 65, 65)"));
+    QObject *frame = webFrame(window.get());
 
-    const QVariant rect = runScript(v, "var r = document.querySelector('a[href=\"timeline.html\"]')"
+    const QStringList pages = QDir(window->docsDir()).entryList({"*.html"}, QDir::Files, QDir::Name);
+    QVERIFY(pages.size() >= 11);
+    QSet<QString> linked;
+    for (const QString &page : pages) {
+        const QString url = fileUrlPrefix + window->docsDir() + page;
+        QMetaObject::invokeMethod(frame, "show", Q_ARG(QVariant, url));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()) == url, 15000);
+        QObject *v = view(window.get());
+        QVERIFY2(!v->property("title").toString().isEmpty(), qPrintable(page));
+        QCOMPARE(runScript(v, "Array.from(document.images).filter(function(i) {"
+                              " return !i.complete || i.naturalWidth === 0 }).map(function(i) { return i.src })"),
+                 QVariant(QVariantList()));
+        QCOMPARE(runScript(v, "getComputedStyle(document.body).backgroundColor"), QVariant("rgb(65, 65, 65)"));
+        const QVariantList links = runScript(v, "Array.from(document.links).map(function(a) { return a.href })").toList();
+        QVERIFY2(!links.isEmpty(), qPrintable(page));
+        for (const QVariant &link : links) {
+            const QUrl target(link.toString());
+            QVERIFY2(target.isLocalFile() && QFile::exists(target.toLocalFile()), qPrintable(page + ": " + link.toString()));
+            QCOMPARE(QFileInfo(target.toLocalFile()).absolutePath() + "/", window->docsDir());
+            if (target.fileName() != page)
+                linked << target.fileName();
+        }
+    }
+    QCOMPARE(QSet<QString>(pages.cbegin(), pages.cend()), linked);
+
+    const QString index = fileUrlPrefix + window->docsDir() + "index.html";
+    QMetaObject::invokeMethod(frame, "show", Q_ARG(QVariant, index));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()) == index, 15000);
+    QObject *v = view(window.get());
+    const QVariant rect = runScript(v, "var r = document.querySelector('div.nav a[href=\"timeline.html\"]')"
                                        ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]");
     const QVariantList centre = rect.toList();
     QCOMPARE(centre.size(), 2);
@@ -357,6 +384,9 @@ void TstWebFrame::linksAndPictures()
     const QString timeline = fileUrlPrefix + window->docsDir() + "timeline.html";
     QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()) == timeline, 15000);
     QTRY_COMPARE(window->webcamGlobal()->lastVisitedWebUrl(), timeline);
+    // After the click in the page the program's keys still work: Backspace goes back.
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window.get()) && shown(window.get()) == index, 15000);
 }
 
 // The tab's scroll bar follows the page and scrolls it: a click on its track, a drag of its thumb.
@@ -423,12 +453,8 @@ void TstWebFrame::aboutDialog()
 
 int main(int argc, char **argv)
 {
-    // The web engine's sandbox cannot run as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    MainWindow::setWebViewsAvailable(true);
+    // The web engine as start-up sets it up.
+    Startup::prepareWebEngine();
     QApplication app(argc, argv);
     Startup::registerQmlTypes();
     TstWebFrame test;

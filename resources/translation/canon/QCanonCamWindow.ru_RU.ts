@@ -12,6 +12,10 @@
         <translation>Подключение...</translation>
     </message>
     <message>
+        <source>The camera is still busy with the previous session. It connects when it is free</source>
+        <translation>Камера ещё занята предыдущим сеансом. Подключение начнётся, когда она освободится</translation>
+    </message>
+    <message>
         <source>Failed to initialize LiveView. Probably your camera does not support this feature</source>
         <translation>Не удалось запустить LiveView. Возможно, ваша камера не поддерживает эту функцию</translation>
     </message>

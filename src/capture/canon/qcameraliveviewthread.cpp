@@ -236,7 +236,6 @@ void QCameraLiveViewThread::run()
         evfImageWidth = evfImageHeight = 0;
     }
     freeLiveViewBuffer();
-    liveViewBufferCapacity = 0;
 
     const StartWait started = waitForLiveViewStart();
     if (started != StartWait::Ready) {
@@ -427,33 +426,14 @@ bool QCameraLiveViewThread::fetchEvfFrame()
             err = EDS_ERR_INVALID_LENGTH;
         }
         if (err == EDS_ERR_OK) {
-            QMutexLocker lock(&liveViewBufferMutex);
-            const int size = int(length);
-            if (!liveViewBuffer || liveViewBufferCapacity < size) {
-                char *grown = static_cast<char *>(std::realloc(liveViewBuffer, size_t(size)));
-                if (grown) {
-                    liveViewBuffer = grown;
-                    liveViewBufferCapacity = size;
-                } else {
-                    err = EDS_ERR_MEM_ALLOC_FAILED;
-                }
-            }
-            if (err == EDS_ERR_OK) {
-                std::memcpy(liveViewBuffer, data, size_t(size));
-                liveViewBufferLength = size;
-                if (needImageSize) {
-                    QByteArray bytes = QByteArray::fromRawData(liveViewBuffer, size);
-                    QBuffer buffer(&bytes);
-                    buffer.open(QIODevice::ReadOnly);
-                    QImageReader reader(&buffer, "jpeg");
-                    const QImage image = reader.read();
-                    if (!image.isNull()) {
-                        QMutexLocker stateLock(&stateMutex);
-                        evfImageWidth = image.width();
-                        evfImageHeight = image.height();
-                        needImageSize = false;
-                    }
-                }
+            QSize decoded;
+            if (!storeLiveViewFrame(static_cast<const char *>(data), int(length), needImageSize ? &decoded : nullptr))
+                err = EDS_ERR_MEM_ALLOC_FAILED;
+            else if (needImageSize && !decoded.isEmpty()) {
+                QMutexLocker stateLock(&stateMutex);
+                evfImageWidth = decoded.width();
+                evfImageHeight = decoded.height();
+                needImageSize = false;
             }
         }
         if (err == EDS_ERR_OK && histogramOn) {
@@ -496,8 +476,26 @@ void QCameraLiveViewThread::checkCaptureTimeout()
         return;
     if (tickCountMs() - captureStartTick >= quint32(transferTimeoutMs)) {
         qDebug() << "Capture: no picture came from the camera";
+        for (int i = 0; i < awaitedShots.size(); ++i) {
+            if (awaitedShots[i].captureId != captureId)
+                continue;
+            if (awaitedShots[i].maybeServed)
+                awaitedShots.removeAt(i);
+            else
+                awaitedShots[i].failed = true;
+            break;
+        }
         failPendingCapture();
     }
+}
+
+void QCameraLiveViewThread::forgetLostShots()
+{
+    // A picture that has not come within two bounds is taken as lost on the camera.
+    const quint32 now = tickCountMs();
+    while (!awaitedShots.isEmpty() && awaitedShots.first().failed
+           && now - awaitedShots.first().shutterTick >= 2 * quint32(transferTimeoutMs))
+        awaitedShots.removeFirst();
 }
 
 void QCameraLiveViewThread::failPendingCapture()

@@ -47,7 +47,8 @@ public:
 
     // GUI thread, before the start.
     void setDisplay(QObject *display, bool listOnly);
-    int camindex = 0;
+    // Any thread: the camera the session opens, read when it opens it.
+    std::atomic<int> camindex{0};
 
     // GUI thread, any time.
     void setRotate(bool on);
@@ -154,6 +155,8 @@ private:
     void publishFrame();
     void checkCaptureTimeout();
     void failPendingCapture();
+    void forgetLostShots();
+    bool takesTransfer(EdsBaseRef item);
 
     // Session
     bool openCameraSession();
@@ -191,6 +194,21 @@ private:
     bool downloading = false;
     EdsDirectoryItemRef pendingItem = nullptr;
     quint32 captureStartTick = 0;
+    // Shots whose picture the camera still owes, oldest first: the camera offers its files in
+    // the order of the shots, so each transfer belongs to the oldest of them. A shot whose
+    // capture failed meanwhile is kept, so that its late picture is recognised and refused.
+    struct AwaitedShot {
+        int captureId;
+        quint32 shutterTick;
+        int fileNumber; // the number the camera gives its file, -1 while unknown
+        bool failed;
+        // A failed shot's turn took a picture while this one waited: if this one's own never
+        // comes, that picture was its own, and it is owed nothing more.
+        bool maybeServed;
+    };
+    QList<AwaitedShot> awaitedShots;
+    QString lastShotFile; // file name without its extension: the RAW and JPEG of one shot share it
+    int lastFileNumber = -1; // the camera numbers its files one by one, in the order of the shots
     int progressCurrent = 0;
     int progressTotal = 0;
     int batteryLevel = 0;
@@ -226,7 +244,6 @@ private:
     bool grayscale = false;
     bool rotate = false;
     QImage capturedImage;
-    int liveViewBufferCapacity = 0;
 
     CaptureRequest requestedCapture; // under queueMutex
     QQueue<CameraCommand> commandQueue;

@@ -275,4 +275,7 @@ void QCameraLiveViewThread::takePicture()
     }
     // The picture arrives later, as a transfer request through the object callback.
     captureStartTick = tickCountMs();
+    forgetLostShots();
+    const int fileNumber = lastFileNumber >= 0 ? lastFileNumber + 1 + int(awaitedShots.size()) : -1;
+    awaitedShots.append({captureId, captureStartTick, fileNumber, false, false});
 }

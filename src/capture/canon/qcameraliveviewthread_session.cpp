@@ -1,5 +1,6 @@
 #include "capture/canon/qcameraliveviewthread.h"
 
+#include "capture/canon/canonsdk.h"
 #include "capture/canon/liveviewbuffer.h"
 #include "capture/canon/qcanoncamevent.h"
 
@@ -62,7 +63,7 @@ void QCameraLiveViewThread::postCameraList()
 bool QCameraLiveViewThread::openCameraSession()
 {
     cameraRef = nullptr;
-    if (EdsInitializeSDK() != EDS_ERR_OK) {
+    if (CanonSdk::start() != EDS_ERR_OK) {
         qDebug() << "Failed to initialize SDK";
         sdkInitialized = false;
         cameraList.clear();
@@ -204,7 +205,7 @@ bool QCameraLiveViewThread::closeCameraSession()
         cameraRef = nullptr;
     }
     if (sdkInitialized) {
-        EdsTerminateSDK();
+        CanonSdk::end();
         sdkInitialized = false;
     }
     return closed;
@@ -282,25 +283,75 @@ void QCameraLiveViewThread::handleStateEvent(EdsStateEvent event, EdsUInt32 para
         qDebug() << text;
         QCanonCamEvent::post(window, CAMEVENT_CAPTURE_ERROR, text);
         // The shot is lost: a pending capture would otherwise wait for a picture forever.
-        if (captureId != -1 && !downloading)
+        if (captureId != -1 && !downloading) {
+            if (!awaitedShots.isEmpty() && awaitedShots.last().captureId == captureId)
+                awaitedShots.removeLast();
             failPendingCapture();
+        }
         break;
     }
     case kEdsStateEvent_InternalError:
         QCanonCamEvent::post(window, CAMEVENT_CAPTURE_ERROR, tr("Internal error"));
-        if (captureId != -1 && !downloading)
+        if (captureId != -1 && !downloading) {
+            if (!awaitedShots.isEmpty() && awaitedShots.last().captureId == captureId)
+                awaitedShots.removeLast();
             failPendingCapture();
+        }
         break;
     default:
         break;
     }
 }
 
+bool QCameraLiveViewThread::takesTransfer(EdsBaseRef item)
+{
+    EdsDirectoryItemInfo info{};
+    QString name;
+    if (EdsGetDirectoryItemInfo(item, &info) == EDS_ERR_OK) {
+        name = QString::fromLatin1(info.szFileName, int(qstrnlen(info.szFileName, sizeof(info.szFileName))));
+        name = name.left(name.lastIndexOf(QLatin1Char('.')));
+    }
+    // The second file of a shot (RAW and JPEG) has the first one's name: one picture per shot.
+    if (!name.isEmpty() && name == lastShotFile)
+        return false;
+    lastShotFile = name;
+    int digits = 0;
+    while (digits < name.size() && name.at(name.size() - 1 - digits).isDigit())
+        ++digits;
+    bool numbered = false;
+    const int number = name.right(digits).toInt(&numbered);
+
+    forgetLostShots();
+    // A failed shot whose number the camera has passed never comes.
+    while (numbered && !awaitedShots.isEmpty() && awaitedShots.first().failed
+           && awaitedShots.first().fileNumber >= 0 && awaitedShots.first().fileNumber < number)
+        awaitedShots.removeFirst();
+    if (numbered) {
+        lastFileNumber = number;
+        for (int i = 1; i < awaitedShots.size(); ++i)
+            awaitedShots[i].fileNumber = number + i;
+    }
+    if (awaitedShots.isEmpty())
+        return false; // taken on the camera itself
+    const AwaitedShot shot = awaitedShots.takeFirst();
+    if (shot.failed || shot.captureId != captureId) {
+        qDebug() << "Capture: a picture came for a capture that already failed; it is not saved";
+        for (AwaitedShot &waiting : awaitedShots) {
+            if (waiting.captureId == captureId)
+                waiting.maybeServed = true;
+        }
+        return false;
+    }
+    return true;
+}
+
 void QCameraLiveViewThread::objectEvent(EdsObjectEvent event, EdsBaseRef object)
 {
     // The object's reference is ours: every branch releases it.
     if (event == kEdsObjectEvent_DirItemRequestTransfer) {
-        if (window && !downloading && captureId != -1) {
+        // Matched to its shot first, also when nothing waits for it: the order must hold.
+        const bool awaited = takesTransfer(object);
+        if (window && !downloading && captureId != -1 && awaited) {
             QCanonCamEvent::post(window, CAMEVENT_DOWNLOAD_STARTED, 0, true);
             downloading = true;
             setPaused(true);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QQuickPaintedItem>
 #include <QSize>
 
@@ -21,6 +22,11 @@ public:
     const QImage &image() const { return m_image; }
     bool hasImage() const { return m_hasImage; }
 
+    // Camera coordinate units per live-view pixel, horizontal and vertical, as the camera item
+    // found them when live view started.
+    void setCoordScale(qreal x, qreal y) { m_coordScale = QPointF(x, y); }
+    QPointF coordScale() const { return m_coordScale; }
+
 protected:
     void customEvent(QEvent *event) override;
 
@@ -38,6 +44,7 @@ private:
     bool m_smooth = false;
     bool m_rotate = false;
     bool m_gray = false;
+    QPointF m_coordScale{1.0, 1.0};
 
     // The size of the last frame that was wider than tall, for all display items.
     static QSize s_lastFrameSize;

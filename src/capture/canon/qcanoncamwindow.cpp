@@ -8,15 +8,19 @@
 #include "platform/threadsanitizer.h"
 #include "shell/webcamglobal.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QPointF>
 
+#include <memory>
 #include <utility>
 
 int QCanonCamWindow::s_camindex = 0;
 int QCanonCamWindow::s_stopRequests = 0;
 bool QCanonCamWindow::s_startThreads = true;
+int QCanonCamWindow::s_endingSessions = 0;
+QList<QPointer<QCanonCamWindow>> QCanonCamWindow::s_waitingItems;
 
 namespace {
 
@@ -39,7 +43,7 @@ QCanonCamWindow::~QCanonCamWindow()
 {
     // The QML may destroy the item during a session: the worker is stopped here, and whatever
     // it still posts goes to relays that no longer lead here.
-    releaseThread();
+    releaseThread(stopWaitMs);
     s_stopRequests = 0;
 }
 
@@ -79,11 +83,44 @@ void QCanonCamWindow::setCameraSetting(const QString &key, const QVariant &value
 void QCanonCamWindow::connects(bool getListOnly)
 {
     if (m_thread) {
+        if (m_listOnlySession && !getListOnly) {
+            // The camera list is being read: the session starts once that has ended.
+            m_connectAfterList = true;
+            qDebug() << "Connects once the camera list is read";
+            return;
+        }
         qDebug() << "Cannot start - thread is already running";
         return;
     }
+    if (m_sessionWaiting) {
+        m_waitingListOnly = m_waitingListOnly && getListOnly;
+        qDebug() << "Cannot start - the previous session is still ending";
+        return;
+    }
     emit message(Ek::Info, getListOnly ? tr("Looking for connected cameras") : tr("Connecting..."));
+    if (s_endingSessions > 0) {
+        // The camera still serves a session that was let go; this one starts when it has ended.
+        emit message(Ek::Warning, tr("The camera is still busy with the previous session. It connects when it is free"));
+        m_sessionWaiting = true;
+        m_waitingListOnly = getListOnly;
+        s_waitingItems.append(this);
+        setBusy(true);
+        return;
+    }
     startSession(getListOnly);
+}
+
+void QCanonCamWindow::sessionEnded()
+{
+    if (--s_endingSessions > 0)
+        return;
+    const QList<QPointer<QCanonCamWindow>> waiting = std::exchange(s_waitingItems, {});
+    for (const QPointer<QCanonCamWindow> &item : waiting) {
+        if (!item || !item->m_sessionWaiting)
+            continue;
+        item->m_sessionWaiting = false;
+        item->startSession(item->m_waitingListOnly);
+    }
 }
 
 void QCanonCamWindow::getDevices()
@@ -100,6 +137,7 @@ void QCanonCamWindow::startSession(bool getListOnly)
     thread->camindex = s_camindex;
     thread->setDisplay(m_displayRelay, getListOnly);
     m_thread = thread;
+    m_listOnlySession = getListOnly;
     // Connected before the start, so that a session that ends at once is not missed; a late
     // finished() of an earlier session must not end this one.
     connect(thread, &QThread::finished, this, [this, thread] {
@@ -114,6 +152,12 @@ void QCanonCamWindow::startSession(bool getListOnly)
 
 void QCanonCamWindow::disconnects()
 {
+    m_connectAfterList = false;
+    endSession();
+}
+
+void QCanonCamWindow::endSession()
+{
     m_currentStorage.clear();
     emit currentStorageChanged();
     m_firmWareVer.clear();
@@ -126,7 +170,7 @@ void QCanonCamWindow::disconnects()
     }
 }
 
-void QCanonCamWindow::releaseThread()
+void QCanonCamWindow::releaseThread(int waitMs)
 {
     QCameraLiveViewThread *thread = std::exchange(m_thread, nullptr);
     CanonEventRelay *windowRelay = std::exchange(m_windowRelay, nullptr);
@@ -139,7 +183,7 @@ void QCanonCamWindow::releaseThread()
     // isRunning() is already false while the thread is still emitting finished(): only wait()
     // tells that it is done with its object.
     thread->stop();
-    const bool ended = thread->wait(QDeadlineTimer(stopWaitMs));
+    const bool ended = thread->wait(QDeadlineTimer(waitMs));
     if (ended)
         tsanAcquire(thread);
     // Deferred: this may run inside an event that one of the relays is handing on.
@@ -150,14 +194,31 @@ void QCanonCamWindow::releaseThread()
         return;
     }
     qDebug() << "Camera thread did not stop in time; it is left to end by itself";
-    for (QObject *object : {static_cast<QObject *>(windowRelay), static_cast<QObject *>(displayRelay),
-                            static_cast<QObject *>(thread)})
+    for (QObject *object : {static_cast<QObject *>(windowRelay), static_cast<QObject *>(displayRelay)})
         connect(thread, &QThread::finished, object, &QObject::deleteLater);
-    if (thread->wait(QDeadlineTimer(0))) {
+    letGo(thread);
+}
+
+void QCanonCamWindow::letGo(QCameraLiveViewThread *thread)
+{
+    // Counted until it ends, wherever the end is seen first: its finished() (queued to the GUI
+    // thread) or the check right after connecting to it.
+    ++s_endingSessions;
+    auto counted = std::make_shared<bool>(false);
+    auto ended = [thread, counted] {
+        if (*counted)
+            return;
+        *counted = true;
+        thread->wait();
+        tsanAcquire(thread);
         thread->deleteLater();
-        windowRelay->deleteLater();
-        displayRelay->deleteLater();
-    }
+        sessionEnded();
+    };
+    connect(thread, &QThread::finished, QCoreApplication::instance(), ended, Qt::QueuedConnection);
+    // For ThreadSanitizer: the emission of finished() touches the thread object up to here.
+    connect(thread, &QThread::finished, thread, [thread] { tsanRelease(thread); }, Qt::DirectConnection);
+    if (thread->isFinished())
+        ended();
 }
 
 void QCanonCamWindow::disconnectsContinued()
@@ -166,7 +227,25 @@ void QCanonCamWindow::disconnectsContinued()
     if (m_continuing)
         return;
     m_continuing = true;
-    releaseThread();
+    // Finished, or a second disconnect that gives up on a session that does not stop.
+    releaseThread(letGoWaitMs);
+    if (m_sessionWaiting) {
+        m_sessionWaiting = false;
+        s_waitingItems.removeAll(this);
+    }
+    // The next session's camera brings its own lists; the stored values wait for them.
+    m_pendingSettings.clear();
+    const std::pair<QVariantMap *, void (QCanonCamWindow::*)()> lists[] = {
+        {&m_tvList, &QCanonCamWindow::tvListChanged},       {&m_avList, &QCanonCamWindow::avListChanged},
+        {&m_isoList, &QCanonCamWindow::isoListChanged},     {&m_wbList, &QCanonCamWindow::wbListChanged},
+        {&m_expoCompList, &QCanonCamWindow::expoCompListChanged},
+        {&m_aemModeList, &QCanonCamWindow::aemModeListChanged}};
+    for (const auto &[list, changed] : lists) {
+        if (list->isEmpty())
+            continue;
+        list->clear();
+        emit(this->*changed)();
+    }
 
     setCameraSetting(QStringLiteral("Tv"), QString());
     emit tvListCurrentNameChanged();
@@ -209,6 +288,8 @@ void QCanonCamWindow::disconnectsContinued()
     emit connectedChanged();
     s_stopRequests = 0;
     m_continuing = false;
+    if (std::exchange(m_connectAfterList, false))
+        connects(false);
 }
 
 void QCanonCamWindow::setBusy(bool on)
@@ -241,6 +322,7 @@ void QCanonCamWindow::updateLiveViewGeometry()
     if (cw > 0 && ch > 0 && iw > 0 && ih > 0) {
         m_coordScaleX = qreal(cw) / iw;
         m_coordScaleY = qreal(ch) / ih;
+        m_display->setCoordScale(m_coordScaleX, m_coordScaleY);
         return;
     }
     if (cw <= 0 || ch <= 0)
@@ -389,6 +471,13 @@ void QCanonCamWindow::loadCameraSettings()
     // The stored colour temperature goes back to the camera instead of the default.
     bool hasTemperature = false;
     const int temperature = m_cameraSettings.value(QStringLiteral("WBtemp")).toInt(&hasTemperature);
+    // On the first connection the camera's lists are still on their way: what cannot be applied
+    // now is applied when its list arrives, and the camera's own value does not replace it.
+    m_pendingSettings.clear();
+    keepIfNotApplied(m_avList, QStringLiteral("Av"), av);
+    keepIfNotApplied(m_tvList, QStringLiteral("Tv"), tv);
+    keepIfNotApplied(m_wbList, QStringLiteral("WB"), wb);
+    keepIfNotApplied(m_isoList, QStringLiteral("ISO"), iso);
     if (!av.isEmpty())
         avSelected(av);
     if (!tv.isEmpty())
@@ -397,6 +486,42 @@ void QCanonCamWindow::loadCameraSettings()
         wbSelected(wb, hasTemperature ? temperature : 2800);
     if (!iso.isEmpty())
         isoSelected(iso);
+}
+
+void QCanonCamWindow::keepIfNotApplied(const QVariantMap &list, const QString &key, const QString &text)
+{
+    if (!text.isEmpty() && (!isLive() || !list.contains(text)))
+        m_pendingSettings.insert(key, text);
+}
+
+void QCanonCamWindow::applyPendingSetting(const QString &key)
+{
+    const auto it = m_pendingSettings.constFind(key);
+    if (it == m_pendingSettings.cend() || !isLive())
+        return;
+    const QString text = it.value().toString();
+    const QVariantMap *list = key == QLatin1String("Av")   ? &m_avList
+                              : key == QLatin1String("Tv") ? &m_tvList
+                              : key == QLatin1String("WB") ? &m_wbList
+                                                           : &m_isoList;
+    // An empty list is no answer yet (the camera's mode offers no choice); a list without the
+    // value says the camera cannot take it.
+    if (list->isEmpty())
+        return;
+    m_pendingSettings.remove(key);
+    if (!list->contains(text))
+        return;
+    if (key == QLatin1String("Av")) {
+        avSelected(text);
+    } else if (key == QLatin1String("Tv")) {
+        tvSelected(text);
+    } else if (key == QLatin1String("ISO")) {
+        isoSelected(text);
+    } else {
+        bool hasTemperature = false;
+        const int temperature = m_cameraSettings.value(QStringLiteral("WBtemp")).toInt(&hasTemperature);
+        wbSelected(text, hasTemperature ? temperature : 2800);
+    }
 }
 
 void QCanonCamWindow::printMessage(int err, const QString &text)

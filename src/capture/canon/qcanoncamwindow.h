@@ -203,8 +203,12 @@ public:
     // sessions' threads are started (off: the thread object exists but runs nothing).
     QCameraLiveViewThread *sessionThread() const { return m_thread; }
     static void setStartSessionThreads(bool start);
-    // How long stopping a session may block the GUI thread (milliseconds).
+    // How long the item's end may wait for its session to stop (milliseconds).
     static constexpr int stopWaitMs = 5000;
+    // How long a disconnect that gives up on a session still running waits for it.
+    static constexpr int letGoWaitMs = 500;
+    // Sessions that were let go and still run, in the whole program: no new one starts beside them.
+    static int endingSessions() { return s_endingSessions; }
 
 public slots:
     void printMessage(int err, const QString &text);
@@ -286,8 +290,11 @@ private:
 
     bool isLive() const;
     void startSession(bool getListOnly);
-    // Stops the session thread, waits for it at most stopWaitMs and lets it go either way.
-    void releaseThread();
+    void endSession();
+    // Stops the session thread, waits for it at most `waitMs` and lets it go either way.
+    void releaseThread(int waitMs);
+    void letGo(QCameraLiveViewThread *thread);
+    static void sessionEnded();
     QString settingText(const QString &key) const;
     void setCameraSetting(const QString &key, const QVariant &value);
     void selectFromList(const QVariantMap &list, const QString &key, const QString &text, const char *name,
@@ -305,6 +312,9 @@ private:
     void takeCurrentValue(const QVariantMap &list, const QString &text, const QString &key,
                           void (QCanonCamWindow::*notify)());
     void handleAeMode(int mode);
+    // A stored value the camera's list could not take yet; applied when that list arrives.
+    void keepIfNotApplied(const QVariantMap &list, const QString &key, const QString &text);
+    void applyPendingSetting(const QString &key);
     static QString noCameraText();
     void handleZoomRect(const QRect &rect);
 
@@ -313,7 +323,13 @@ private:
     CanonEventRelay *m_windowRelay = nullptr;
     CanonEventRelay *m_displayRelay = nullptr;
     bool m_continuing = false;
+    // A connect that waits for a session that was let go; list-only while only probes asked.
+    bool m_sessionWaiting = false;
+    bool m_waitingListOnly = false;
+    bool m_listOnlySession = false; // the running session only reads the camera list
+    bool m_connectAfterList = false; // a connect asked for while it does
     QVariantMap m_cameraSettings;
+    QVariantMap m_pendingSettings; // "Av", "Tv", "WB", "ISO" texts the camera has not taken yet
     QVariantMap m_tvList, m_avList, m_isoList, m_wbList, m_expoCompList, m_aemModeList;
     int m_wbIndex = -1;
     qreal m_coordScaleX = 1.0;
@@ -362,4 +378,6 @@ private:
     static int s_camindex;
     static int s_stopRequests;
     static bool s_startThreads;
+    static int s_endingSessions;
+    static QList<QPointer<QCanonCamWindow>> s_waitingItems;
 };

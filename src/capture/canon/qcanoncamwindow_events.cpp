@@ -50,7 +50,8 @@ void QCanonCamWindow::takeCurrentValue(const QVariantMap &list, const QString &t
                                        void (QCanonCamWindow::*notify)())
 {
     // Found by the row's text: of two rows with one text the list holds only the later index.
-    if (text.isEmpty() || !list.contains(text))
+    // A stored value still on its way to the camera is not replaced by the camera's own.
+    if (text.isEmpty() || !list.contains(text) || m_pendingSettings.contains(key))
         return;
     setCameraSetting(key, text);
     emit(this->*notify)();
@@ -96,7 +97,8 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
         if (m_camlist.isEmpty())
             emit message(Ek::Error, noCameraText());
         emit camlistChanged();
-        disconnects();
+        // A connect asked for meanwhile follows once this session has ended.
+        endSession();
         break;
 
     // Current values: a row index of the value table
@@ -125,7 +127,8 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
     case CAMEVENT_WB_CHANGED: {
         const int index = payload.toInt(&ok);
         const QString text = wbText(index);
-        if (ok && !m_wbList.isEmpty() && !text.isEmpty() && m_wbList.contains(text)) {
+        if (ok && !m_wbList.isEmpty() && !text.isEmpty() && m_wbList.contains(text)
+            && !m_pendingSettings.contains(QStringLiteral("WB"))) {
             m_wbIndex = index;
             takeCurrentValue(m_wbList, text, QStringLiteral("WB"), &QCanonCamWindow::wbListCurrentNameChanged);
         }
@@ -142,10 +145,12 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
     case CAMEVENT_AVLIST_CHANGED:
         rebuildList(&m_avList, m_thread->publishedState().avList, avText);
         emit avListChanged();
+        applyPendingSetting(QStringLiteral("Av"));
         break;
     case CAMEVENT_TVLIST_CHANGED:
         rebuildList(&m_tvList, m_thread->publishedState().tvList, tvText);
         emit tvListChanged();
+        applyPendingSetting(QStringLiteral("Tv"));
         break;
     case CAMEVENT_AEMODELIST_CHANGED:
         rebuildList(&m_aemModeList, m_thread->publishedState().aeModeList, aeModeShortText);
@@ -154,6 +159,7 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
     case CAMEVENT_ISOLIST_CHANGED:
         rebuildList(&m_isoList, m_thread->publishedState().isoList, isoText);
         emit isoListChanged();
+        applyPendingSetting(QStringLiteral("ISO"));
         break;
     case CAMEVENT_EXPOCOM_LIST_CHANGED:
         rebuildList(&m_expoCompList, m_thread->publishedState().expoCompList, expoCompText);
@@ -162,6 +168,7 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
     case CAMEVENT_WBLIST_CHANGED:
         rebuildList(&m_wbList, m_thread->publishedState().wbList, wbText);
         emit wbListChanged();
+        applyPendingSetting(QStringLiteral("WB"));
         break;
 
     // Live view, zoom and focus frame

@@ -55,9 +55,9 @@ QOpenCVWidget::QOpenCVWidget(QQuickItem *parent)
 
 QOpenCVWidget::~QOpenCVWidget()
 {
-    waitForTasks();
-    if (m_backend)
-        dropBackend();
+    // A grab that hangs keeps the device and releases it when it ends; it touches nothing here.
+    waitForTasks(QDeadlineTimer(taskWaitMs));
+    dropBackend();
 }
 
 void QOpenCVWidget::setBackendFactory(WebcamBackendFactory factory)
@@ -208,7 +208,13 @@ void QOpenCVWidget::connects()
     if (m_backend)
         disconnects();
 
-    m_backend = backendFactory()();
+    // Released by whoever lets go of it last: this item, or a grab that outlives a disconnect.
+    if (std::unique_ptr<WebcamBackend> made = backendFactory()()) {
+        m_backend = std::shared_ptr<WebcamBackend>(made.release(), [](WebcamBackend *backend) {
+            backend->release();
+            delete backend;
+        });
+    }
     const bool opened = m_backend && m_backend->open(m_camindex);
     m_currentImage = QImage(10, 10, QImage::Format_ARGB32);
     m_currentImage.fill(m_background);
@@ -240,7 +246,7 @@ void QOpenCVWidget::disconnects()
     m_fpsTimer.stop();
     m_connected = false;
     emit gotConnection();
-    waitForTasks();
+    waitForTasks(QDeadlineTimer(taskWaitMs));
     // A grab of the closed device is dropped; a save still reports its end.
     if (m_taskKind == 0)
         m_taskPending = false;
@@ -259,7 +265,10 @@ void QOpenCVWidget::setFrameSize(int width, int height)
 {
     if (!m_backend || m_captureRequested || m_busy)
         return;
-    m_grabFuture.waitForFinished();
+    if (!waitForGrab(QDeadlineTimer(taskWaitMs), false)) {
+        qDebug() << "setFrameSize: the device does not answer; the size is not changed";
+        return;
+    }
     setBusy(true);
     m_backend->set(propFrameWidth, width);
     m_backend->set(propFrameHeight, height);
@@ -317,8 +326,14 @@ void QOpenCVWidget::startGrab()
         sample = true;
         m_histogramCounter = 0;
     }
-    m_grabFuture = QtConcurrent::run(QThreadPool::globalInstance(), &QOpenCVWidget::grabFrame, m_backend.get(),
-                                     sample);
+    auto end = std::make_shared<TaskEnd>();
+    m_grabEnd = end;
+    m_grabFuture = QtConcurrent::run(QThreadPool::globalInstance(), [backend = m_backend, sample, end]() mutable {
+        GrabResult result = grabFrame(backend.get(), sample);
+        backend.reset(); // before the end is told: the item may release the device then
+        end->finish();
+        return result;
+    });
     m_taskPending = true;
     m_watcher.setFuture(QFuture<void>(m_grabFuture));
 }
@@ -353,7 +368,8 @@ void QOpenCVWidget::startSave()
         refuseCapture(Ek::Warning, tr("Saving captured frame at the moment. Please wait"));
         return;
     }
-    m_grabFuture.waitForFinished();
+    // Called once a grab has been handled: nothing is left to wait for but its hand-over.
+    waitForGrab(QDeadlineTimer(taskWaitMs), false);
     m_taskKind = 1;
     setSavingFrame(true);
     emit frameSaveStarted();
@@ -375,7 +391,13 @@ void QOpenCVWidget::startSave()
     request.thumbSide = thumbSize.width();
     m_fullPath.clear();
 
-    m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), &QOpenCVWidget::saveCapturedFrame, request);
+    auto end = std::make_shared<TaskEnd>();
+    m_saveEnd = end;
+    m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [request, end] {
+        SaveResult result = saveCapturedFrame(request);
+        end->finish();
+        return result;
+    });
     m_taskPending = true;
     m_watcher.setFuture(QFuture<void>(m_saveFuture));
 }
@@ -530,11 +552,48 @@ void QOpenCVWidget::timerEvent(QTimerEvent *event)
 
 // Helpers
 
-void QOpenCVWidget::waitForTasks()
+void QOpenCVWidget::TaskEnd::finish()
 {
-    m_grabFuture.waitForFinished();
-    m_saveFuture.waitForFinished();
-    m_watcher.waitForFinished();
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    ended.notify_all();
+}
+
+bool QOpenCVWidget::TaskEnd::waitFor(const QDeadlineTimer &deadline)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return ended.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(deadline.remainingTime(), 0)),
+                          [this] { return done; });
+}
+
+bool QOpenCVWidget::waitForGrab(const QDeadlineTimer &deadline, bool letGo)
+{
+    if (!m_grabEnd)
+        return true;
+    if (!m_grabEnd->waitFor(deadline)) {
+        if (!letGo)
+            return false;
+        // Left to end on its own: it holds the device, and its result goes nowhere.
+        qDebug() << "The webcam does not answer; its grab is left to end on its own";
+        m_grabEnd.reset();
+        m_grabFuture = QFuture<GrabResult>();
+        if (m_taskKind == 0)
+            m_taskPending = false;
+        return false;
+    }
+    m_grabEnd.reset();
+    m_grabFuture.waitForFinished(); // only the result's hand-over is left
+    return true;
+}
+
+void QOpenCVWidget::waitForTasks(const QDeadlineTimer &deadline)
+{
+    waitForGrab(deadline, true);
+    // A save touches nothing of the item: one still running reports its end later.
+    if (m_saveEnd && m_saveEnd->waitFor(deadline)) {
+        m_saveEnd.reset();
+        m_saveFuture.waitForFinished();
+    }
 }
 
 void QOpenCVWidget::reportCameraError(int type, const QString &text)
@@ -592,7 +651,5 @@ void QOpenCVWidget::publishHistograms(const HistogramLists &lists)
 
 void QOpenCVWidget::dropBackend()
 {
-    if (m_backend)
-        m_backend->release();
     m_backend.reset();
 }

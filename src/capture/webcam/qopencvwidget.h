@@ -4,6 +4,7 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QImage>
@@ -11,7 +12,9 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 // The webcam item (QML type WebCamera): grabs frames from a capture device on the global thread
 // pool, one grab after the other, shows the latest, counts the frame rate, computes histograms,
@@ -66,6 +69,8 @@ public:
 
     // Makes the devices of items that connect from now on; an empty factory restores the real device.
     static void setBackendFactory(WebcamBackendFactory factory);
+    // The longest the GUI thread waits for a grab or a save (milliseconds).
+    static constexpr int taskWaitMs = 2000;
     // The OpenCV version the program is built with.
     static QString openCVVersion();
 
@@ -206,12 +211,27 @@ private:
         QList<std::pair<int, QString>> errors; // (Ek::MessageTypes, text)
     };
 
+    // Told by a pool task when it is done with everything it was given; the GUI thread waits for
+    // it with a bound, so a task that hangs in the device is left to end on its own.
+    struct TaskEnd
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        void finish();
+        bool waitFor(const QDeadlineTimer &deadline);
+    };
+
     static GrabResult grabFrame(WebcamBackend *backend, bool sampleHistogram);
     static SaveResult saveCapturedFrame(const SaveRequest &request);
 
     void startGrab();
     void startSave();
-    void waitForTasks();
+    // Waits for the running tasks until `deadline`; a grab still running then is let go: it
+    // ends on its own and its result goes nowhere.
+    void waitForTasks(const QDeadlineTimer &deadline);
+    // Whether the grab has ended by `deadline`; one still running is let go when `letGo` is set.
+    bool waitForGrab(const QDeadlineTimer &deadline, bool letGo);
     void reportCameraError(int type, const QString &text);
     void refuseCapture(int type, const QString &text);
     void setBusy(bool busy);
@@ -220,7 +240,8 @@ private:
     void publishHistograms(const HistogramLists &lists);
     void dropBackend();
 
-    std::unique_ptr<WebcamBackend> m_backend; // null while not connected
+    // Null while not connected. A grab holds the device too: the last holder releases it.
+    std::shared_ptr<WebcamBackend> m_backend;
     QImage m_currentImage;
     QImage m_histogramImage;
     bool m_captureRequested = false;
@@ -233,6 +254,8 @@ private:
     bool m_taskPending = false; // the watched task's result is not handled yet
     QFuture<GrabResult> m_grabFuture;
     QFuture<SaveResult> m_saveFuture;
+    std::shared_ptr<TaskEnd> m_grabEnd;
+    std::shared_ptr<TaskEnd> m_saveEnd;
     QFutureWatcher<void> m_watcher;
     QBasicTimer m_fpsTimer;
     bool m_grayEffect = false;

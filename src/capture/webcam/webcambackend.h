@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-// A video capture device as the webcam item uses it. open, set and release are called from the
-// GUI thread only while no read runs; read is called from one pool task at a time.
+// A video capture device as the webcam item uses it. open and set are called from the GUI thread
+// only while no read runs; read is called from one pool task at a time; release comes once, after
+// the last read, from the GUI thread or from a grab that outlived a disconnect.
 class WebcamBackend
 {
 public:

@@ -15,6 +15,9 @@ Item {
     property real hSpacing: WebcamGlobal.gridHStep * scaleFactor
     property real vSpacing: WebcamGlobal.gridVStep * scaleFactor
     property string ratioText: ""
+    // Only the capture display's grid tells the camera where the crop frame lies; a grid over a
+    // player at another scale would move the webcam's crop.
+    property bool reportsCropArea: true
     readonly property int verticalLines: lineCount(width, hSpacing)
     readonly property int horizontalLines: lineCount(height, vSpacing)
     readonly property alias cropFrame: cropFrame
@@ -67,9 +70,11 @@ Item {
         color: "transparent"
         border.width: 1
         border.color: "#02a1fd"
-        onXChanged: WebcamGlobal.cropAreaX = x
-        onYChanged: WebcamGlobal.cropAreaY = y
+        onXChanged: if (grid.reportsCropArea) WebcamGlobal.cropAreaX = x
+        onYChanged: if (grid.reportsCropArea) WebcamGlobal.cropAreaY = y
         Component.onCompleted: {
+            if (!grid.reportsCropArea)
+                return
             WebcamGlobal.cropAreaX = x
             WebcamGlobal.cropAreaY = y
         }

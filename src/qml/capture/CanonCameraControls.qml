@@ -85,7 +85,8 @@ CommonCameraControlsPane {
             level: controls.live && controls.ccam ? controls.ccam.batteryLevel : 0
         }
     }
-    Row {
+    Flow {
+        width: parent.width
         spacing: 16
         Column {
             Text { text: qsTr("Image"); color: controlsTextColor; font.pointSize: 8 }
@@ -167,94 +168,110 @@ CommonCameraControlsPane {
     }
     Rectangle { width: parent.width; height: 3; color: "#404040" }
 
-    Row {
+    // The zoom and focus rows wrap their groups of buttons into the pane's width.
+    Flow {
+        width: parent.width
         spacing: 4
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Zoom")
-            color: controlsTextColor
-            font.pointSize: 8
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: controls.ccam && controls.ccam.manualFocusEnabled ? "MF" : "AF"
-            color: activeColor
-            font.pointSize: 8
-        }
-        Button {
-            id: focusFrameButton
-            width: 28
-            height: 25
-            rezin: false
-            toggleType: Ek.ToggleAsTab
-            icon: "images/capture_focus_frame_off.png"
-            toggledIcon: "images/capture_focus_frame_on.png"
-            isToggled: controls.ccam ? controls.ccam.focusFrameOn : false
-            enabled: controls.live
-            onButtonClick: {
-                controls.ccam.focusFrameOn = !controls.ccam.focusFrameOn
-                if (!controls.ccam.focusFrameOn)
-                    controls.ccam.zoom(1)
+        Row {
+            spacing: 4
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Zoom")
+                color: controlsTextColor
+                font.pointSize: 8
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: controls.ccam && controls.ccam.manualFocusEnabled ? "MF" : "AF"
+                color: activeColor
+                font.pointSize: 8
+            }
+            Button {
+                id: focusFrameButton
+                width: 28
+                height: 25
+                rezin: false
+                toggleType: Ek.ToggleAsTab
+                icon: "images/capture_focus_frame_off.png"
+                toggledIcon: "images/capture_focus_frame_on.png"
+                isToggled: controls.ccam ? controls.ccam.focusFrameOn : false
+                enabled: controls.live
+                onButtonClick: {
+                    controls.ccam.focusFrameOn = !controls.ccam.focusFrameOn
+                    if (!controls.ccam.focusFrameOn)
+                        controls.ccam.zoom(1)
+                }
             }
         }
-        Button {
-            id: zoomX1
-            text: "x1"
-            icon: "images/size.png"
-            toolTip: qsTr("Entire screen visible")
-            toggleType: Ek.ToggleAsTab
-            isToggled: controls.ccam ? controls.ccam.zoomFactor === 1 : false
-            enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled
-            onButtonClick: controls.ccam.zoom(1)
-        }
-        Button {
-            id: zoomX5
-            text: "x5"
-            icon: "images/zoom.png"
-            toolTip: qsTr("Zoom ratio x5")
-            toggleType: Ek.ToggleAsTab
-            isToggled: controls.ccam ? controls.ccam.zoomFactor === 5 : false
-            enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled && !zoomX10.isToggled
-            onButtonClick: controls.ccam.zoom(isToggled ? 1 : 5)
-        }
-        Button {
-            id: zoomX10
-            text: "x10"
-            toolTip: qsTr("Zoom ratio x10 (if supported by your camera)")
-            toggleType: Ek.ToggleAsTab
-            isToggled: controls.ccam ? controls.ccam.zoomFactor === 10 : false
-            enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled && !zoomX5.isToggled
-            onButtonClick: controls.ccam.zoom(isToggled ? 1 : 10)
-        }
-        Button {
-            text: qsTr("DOF")
-            toolTip: qsTr("Depth of field")
-            toggleType: Ek.ToggleAsTab
-            enabled: controls.live
-            isToggled: controls.ccam ? controls.ccam.dofEnabled : false
-            onButtonClick: controls.ccam.dofEnabled = !controls.ccam.dofEnabled
+        Row {
+            spacing: 4
+            Button {
+                id: zoomX1
+                text: "x1"
+                icon: "images/size.png"
+                toolTip: qsTr("Entire screen visible")
+                toggleType: Ek.ToggleAsTab
+                isToggled: controls.ccam ? controls.ccam.zoomFactor === 1 : false
+                enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled
+                onButtonClick: controls.ccam.zoom(1)
+            }
+            Button {
+                id: zoomX5
+                text: "x5"
+                icon: "images/zoom.png"
+                toolTip: qsTr("Zoom ratio x5")
+                toggleType: Ek.ToggleAsTab
+                isToggled: controls.ccam ? controls.ccam.zoomFactor === 5 : false
+                enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled && !zoomX10.isToggled
+                onButtonClick: controls.ccam.zoom(isToggled ? 1 : 5)
+            }
+            Button {
+                id: zoomX10
+                text: "x10"
+                toolTip: qsTr("Zoom ratio x10 (if supported by your camera)")
+                toggleType: Ek.ToggleAsTab
+                isToggled: controls.ccam ? controls.ccam.zoomFactor === 10 : false
+                enabled: controls.live && controls.ccam && controls.ccam.zoomEnabled && !zoomX5.isToggled
+                onButtonClick: controls.ccam.zoom(isToggled ? 1 : 10)
+            }
+            Button {
+                text: qsTr("DOF")
+                toolTip: qsTr("Depth of field")
+                toggleType: Ek.ToggleAsTab
+                enabled: controls.live
+                isToggled: controls.ccam ? controls.ccam.dofEnabled : false
+                onButtonClick: controls.ccam.dofEnabled = !controls.ccam.dofEnabled
+            }
         }
     }
-    Row {
+    Flow {
+        id: focusRow
+        width: parent.width
         spacing: 2
         readonly property bool stepsOn: controls.live && controls.ccam && !controls.ccam.manualFocusEnabled
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Focus")
-            color: controlsTextColor
-            font.pointSize: 8
+        Row {
+            spacing: 2
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Focus")
+                color: controlsTextColor
+                font.pointSize: 8
+            }
+            Button {
+                icon: controls.ccam && controls.ccam.manualFocusEnabled ? "images/warn.png" : "images/okay.png"
+                toolTip: controls.ccam && controls.ccam.manualFocusEnabled
+                         ? qsTr("Set focus mode switch of the lens to AF to enable these controls") : qsTr("AF mode")
+            }
         }
-        Button {
-            icon: controls.ccam && controls.ccam.manualFocusEnabled ? "images/warn.png" : "images/okay.png"
-            toolTip: controls.ccam && controls.ccam.manualFocusEnabled
-                     ? qsTr("Set focus mode switch of the lens to AF to enable these controls") : qsTr("AF mode")
+        Row {
+            spacing: 2
+            Button { width: 38; rezin: false; icon: "images/go-left.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusNear3() }
+            Button { width: 32; rezin: false; icon: "images/go-left-2.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusNear2() }
+            Button { width: 26; rezin: false; icon: "images/back.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusNear1() }
+            Button { width: 26; rezin: false; icon: "images/forward.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusFar1() }
+            Button { width: 32; rezin: false; icon: "images/go-right-2.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusFar2() }
+            Button { width: 38; rezin: false; icon: "images/go-right.png"; enabled: focusRow.stepsOn; onButtonClick: controls.ccam.focusFar3() }
         }
-        Button { width: 38; rezin: false; icon: "images/go-left.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusNear3() }
-        Button { width: 32; rezin: false; icon: "images/go-left-2.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusNear2() }
-        Button { width: 26; rezin: false; icon: "images/back.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusNear1() }
-        Button { width: 26; rezin: false; icon: "images/forward.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusFar1() }
-        Button { width: 32; rezin: false; icon: "images/go-right-2.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusFar2() }
-        Button { width: 38; rezin: false; icon: "images/go-right.png"; enabled: parent.stepsOn; onButtonClick: controls.ccam.focusFar3() }
     }
     Rectangle { width: parent.width; height: 3; color: "#404040" }
 

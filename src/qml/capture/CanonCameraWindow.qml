@@ -79,10 +79,7 @@ CanonCamera {
         }
     }
     function registerDevice() {
-        if (typeof appWindow !== "undefined" && appWindow.setCapturingDeviceObject)
-            appWindow.setCapturingDeviceObject(cam)
-        else if ("capturingDeviceObject" in MainWindow)
-            MainWindow.capturingDeviceObject = cam
+        appWindow.setCapturingDeviceObject(cam)
     }
 
     global: WebcamGlobal

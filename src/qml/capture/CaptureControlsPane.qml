@@ -71,6 +71,7 @@ Rectangle {
 
         TabBox {
             id: displayModes
+            objectName: "displayModes"
             width: parent.width
             height: 132
             visible: !MainWindow.isLisk
@@ -110,6 +111,7 @@ Rectangle {
                         spacing: 6
                         Text { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Depth"); color: controlsTextColor; font.pointSize: 8 }
                         NumberInput3 {
+                            objectName: "stackDepthInput"
                             minimum: 1
                             maximum: 4
                             showButtons: true
@@ -123,7 +125,8 @@ Rectangle {
         TabBox {
             id: captureModes
             width: parent.width
-            height: 82
+            // The time-lapse page is taller than the others.
+            height: zeitRaffeTab.visible ? tabHeight + zeitRaffe.height : 82
             blockInactiveTabs: zeitRaffe.running
             Tab {
                 icon: "images/capture.png"
@@ -208,11 +211,13 @@ Rectangle {
             }
             Tab {
                 id: zeitRaffeTab
-                enabled: !MainWindow.isLisk
+                offered: !MainWindow.isLisk
+                label: qsTr("Auto capture")
                 icon: "images/zeitraffer.png"
                 toolTip: qsTr("Time-lapse")
                 ZeitRaffer {
                     id: zeitRaffe
+                    width: parent.width
                     enabled: !FramesModel.flipFlopRunning && WebcamGlobal.stackMode === Ek.NoStack && MainWindow.projectLoaded
                 }
             }

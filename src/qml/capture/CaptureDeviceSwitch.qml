@@ -13,7 +13,7 @@ Column {
         var device = index === 0 ? Ek.CapturingDeviceCanonEOS : Ek.CapturingDeviceWebcam
         MainWindow.addSetting("currentCapturingDevice", device)
         WebcamGlobal.globalDismiss()
-        if (typeof propDialog !== "undefined" && propDialog && typeof propDialog.save === "function")
+        if (typeof propDialog !== "undefined" && propDialog)
             propDialog.save()
         if (!WebcamGlobal.connected)
             WebcamGlobal.reloadCapturingDevice()

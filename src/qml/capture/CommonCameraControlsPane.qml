@@ -37,10 +37,11 @@ Item {
         clip: true
         contentHeight: column.height + 12
         boundsBehavior: Flickable.StopAtBounds
+        // Clear of the scroll bar on the right.
         Column {
             id: column
             x: 8
-            width: flick.width - 16
+            width: flick.width - 20
             spacing: MainWindow.isPellar ? 3 : (MainWindow.isLisk ? 4 : 6)
             move: Transition { NumberAnimation { properties: "y"; easing.type: Easing.InOutCubic } }
         }

@@ -172,7 +172,7 @@ Rectangle {
                     scaleFactor: WebcamGlobal.coordSystemScale
                     imageWidth: WebcamGlobal.ramPreviewWidth
                     imageHeight: WebcamGlobal.ramPreviewHeight
-                    imagesDir: ("capFullDirPath" in MainWindow) ? MainWindow.capFullDirPath : ""
+                    imagesDir: MainWindow.capFullDirPath
                     onCachingChanged: busyIndicator.active = caching
                 }
                 Stack {
@@ -230,7 +230,7 @@ Rectangle {
                     scaleFactor: WebcamGlobal.coordSystemScale
                     imageWidth: WebcamGlobal.ramPreviewWidth
                     imageHeight: WebcamGlobal.ramPreviewHeight
-                    imagesDir: ("refFullDirPath" in MainWindow) ? MainWindow.refFullDirPath : ""
+                    imagesDir: MainWindow.refFullDirPath
                     onCachingChanged: busyIndicator.active = caching
                 }
             }

@@ -47,6 +47,7 @@ Rectangle {
     Component.onCompleted: {
         checkState()
         picture.loadImage()
+        keys.forceActiveFocus()
     }
     onRefImageUrlChanged: picture.loadImage()
     onWidthChanged: centralize()
@@ -144,4 +145,10 @@ Rectangle {
         }
     }
     ToolTip { id: toolTip; root: appWindow; z: 6000 }
+    // Escape leaves full screen, as it does in the other windows.
+    Item {
+        id: keys
+        focus: true
+        Keys.onEscapePressed: if (SubWindow.isFullscreen) SubWindow.normal()
+    }
 }

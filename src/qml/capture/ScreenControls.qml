@@ -95,6 +95,7 @@ Rectangle {
             text: Math.round(WebcamGlobal.marginsOpacity * 100) + "%"
             toolTip: qsTr("Click to set opacity of margins")
             Slider {
+                objectName: "marginsOpacitySlider"
                 width: 160
                 height: 28
                 minimum: 0

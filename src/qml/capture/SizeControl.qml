@@ -56,6 +56,8 @@ Item {
 
     width: layout.width
     height: layout.height
+    // The open ratio panel lies over the items after this one.
+    z: ratioPanel.panelOpen ? 100 : 0
     onLimitWChanged: checkFrame()
     onLimitHChanged: checkFrame()
     onSizeWidthChanged: if (doChecks) checkFrame()
@@ -74,12 +76,12 @@ Item {
 
     ListModel {
         id: ratiosModel
-        ListElement { name: ""; icon: "images/scroll_unlock.png" }
-        ListElement { name: "16:9"; icon: "" }
-        ListElement { name: "4:3"; icon: "" }
-        ListElement { name: "1.37:1"; icon: "" }
-        ListElement { name: "1.85:1"; icon: "" }
-        ListElement { name: "2.35:1"; icon: "" }
+        ListElement { name: ""; icon: "images/scroll_unlock.png"; tooltip: qsTr("Turn off fixed ratio") }
+        ListElement { name: "16:9"; icon: ""; tooltip: qsTr("HD") }
+        ListElement { name: "4:3"; icon: ""; tooltip: qsTr("TV, Video") }
+        ListElement { name: "1.37:1"; icon: ""; tooltip: qsTr("35 mm") }
+        ListElement { name: "1.85:1"; icon: ""; tooltip: qsTr("Widescreen") }
+        ListElement { name: "2.35:1"; icon: ""; tooltip: qsTr("Sinemascope") }
     }
 
     Grid {
@@ -93,6 +95,10 @@ Item {
         }
         Row {
             spacing: 2
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: "images/width.png"
+            }
             NumberInput3 {
                 id: widthInput
                 inputAreaWidth: size.inputAreaWidth
@@ -108,6 +114,11 @@ Item {
                         size.updateSizeInFixedProportion()
                 }
             }
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: "images/height.png"
+                opacity: heightInput.opacity
+            }
             NumberInput3 {
                 id: heightInput
                 inputAreaWidth: size.inputAreaWidth
@@ -121,6 +132,7 @@ Item {
             }
             ButtonDropPanel {
                 id: ratioPanel
+                objectName: "ratioPanel"
                 visible: !size.maximized
                 width: 58
                 rezin: false

@@ -16,8 +16,7 @@ Item {
     property int loading: 0
 
     function frameUrl(name) {
-        var dir = ("capFullDirPath" in MainWindow) ? MainWindow.capFullDirPath : ""
-        return prfx + dir + name
+        return prfx + MainWindow.capFullDirPath + name
     }
     function rebuild() {
         if (FramesModel.framesCount <= 0 || !captureTabCurrent)
@@ -71,9 +70,9 @@ Item {
         model: picturesModel
         Image {
             property int frame: model.frame
+            // At its own size, scaled like the live picture, so a shot of the camera's size
+            // covers the box.
             anchors.centerIn: parent
-            width: parent.width
-            height: parent.height
             scale: stack.scaleFactor
             fillMode: Image.PreserveAspectFit
             asynchronous: true

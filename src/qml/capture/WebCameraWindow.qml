@@ -66,10 +66,7 @@ WebCamera {
 
     Component.onCompleted: {
         WebcamGlobal.ready = !webcam.busy
-        if (typeof appWindow !== "undefined" && appWindow.setCapturingDeviceObject)
-            appWindow.setCapturingDeviceObject(webcam)
-        else if ("capturingDeviceObject" in MainWindow)
-            MainWindow.capturingDeviceObject = webcam
+        appWindow.setCapturingDeviceObject(webcam)
     }
     Component.onDestruction: webcam.disconnects()
     onBusyChanged: WebcamGlobal.ready = !webcam.busy

@@ -60,7 +60,7 @@ Item {
     }
 
     width: 240
-    height: 82
+    height: inputs.height + startRow.height + 18
     Component.onCompleted: {
         makeList()
         countInput.value = Number(MainWindow.getSetting("zeitRafferFreq", 7))
@@ -83,7 +83,9 @@ Item {
             MainWindow.addSetting("zeitRafferType", unitList.currentIndex)
         }
         function onGlobalDismiss() { if (zeitRaffer.running) zeitRaffer.running = false }
-        function onConnectedChanged() { if (zeitRaffer.running) zeitRaffer.running = false }
+        // The camera's start is announced twice (first frame, then the session): only losing
+        // the connection stops the timer.
+        function onConnectedChanged() { if (zeitRaffer.running && !WebcamGlobal.connected) zeitRaffer.running = false }
     }
 
     Timer {
@@ -96,6 +98,8 @@ Item {
     }
     OrvanListModel { id: unitsModel }
 
+    // The count and its unit on the first line; Start, the count and progress bars and the
+    // interval on the second, so that all of them fit the pane's width.
     Row {
         id: inputs
         x: 8
@@ -125,6 +129,14 @@ Item {
             listModel: unitsModel
             onNewValueSet: zeitRaffer.valueSet()
         }
+    }
+    Row {
+        id: startRow
+        x: 8
+        anchors.top: inputs.bottom
+        anchors.topMargin: 6
+        width: parent.width - 16
+        spacing: 8
         Button {
             id: startButton
             anchors.verticalCenter: parent.verticalCenter
@@ -133,58 +145,59 @@ Item {
             text: timer.running ? qsTr("Stop") : qsTr("Start")
             toggleType: Ek.ToggleAsTab
             isToggled: zeitRaffer.running
+            // A click's dismissal stops a running time-lapse; "Stop" would then start it again.
+            emitGlobalSignal: !zeitRaffer.running
             enabled: zeitRaffer.enabled && WebcamGlobal.connected
             onButtonClick: zeitRaffer.startStop()
         }
-    }
-    Column {
-        x: 8
-        anchors.top: inputs.bottom
-        anchors.topMargin: 6
-        spacing: 2
-        width: parent.width - 90
-        Rectangle {
-            width: parent.width
-            height: 4
-            color: "#202020"
-            border.color: "#262626"
+        Column {
+            objectName: "bars"
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            width: startRow.width - startButton.width - intervalLabel.width - 2 * startRow.spacing
             Rectangle {
-                height: parent.height
-                width: parent.width * Math.min(1, countInput.value / Math.max(1, zeitRaffer.currentMaximum))
-                color: "#555555"
-            }
-        }
-        Rectangle {
-            width: parent.width
-            height: 4
-            color: "#202020"
-            border.color: "#262626"
-            Rectangle {
-                id: progressBar
-                height: parent.height
-                width: 0
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "#BE0101" }
-                    GradientStop { position: 1; color: "#650101" }
-                }
-                NumberAnimation on width {
-                    id: progressAnimation
-                    running: false
-                    from: 0
-                    to: progressBar.parent.width
-                    duration: Math.max(1, zeitRaffer.interval)
+                width: parent.width
+                height: 4
+                color: "#202020"
+                border.color: "#262626"
+                Rectangle {
+                    height: parent.height
+                    width: parent.width * Math.min(1, countInput.value / Math.max(1, zeitRaffer.currentMaximum))
+                    color: "#555555"
                 }
             }
+            Rectangle {
+                width: parent.width
+                height: 4
+                color: "#202020"
+                border.color: "#262626"
+                Rectangle {
+                    id: progressBar
+                    objectName: "progressBar"
+                    height: parent.height
+                    width: 0
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#BE0101" }
+                        GradientStop { position: 1; color: "#650101" }
+                    }
+                    NumberAnimation on width {
+                        id: progressAnimation
+                        running: false
+                        from: 0
+                        to: progressBar.parent.width
+                        duration: Math.max(1, zeitRaffer.interval)
+                    }
+                }
+            }
         }
-    }
-    Text {
-        anchors.right: parent.right
-        anchors.rightMargin: 8
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        text: zeitRaffer.intervalText
-        color: controlsTextColor
-        font.pixelSize: 10
+        Text {
+            id: intervalLabel
+            objectName: "interval"
+            anchors.verticalCenter: parent.verticalCenter
+            text: zeitRaffer.intervalText
+            color: controlsTextColor
+            font.pixelSize: 10
+        }
     }
 }

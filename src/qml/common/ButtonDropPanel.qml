@@ -1,6 +1,8 @@
 import QtQuick
 
-// A button with a panel that opens below it.
+// A button with a panel that opens below it. The open panel lies in the window's root item, so
+// that it stays above every later neighbour of any of the button's ancestors, under what the root
+// stacks higher still (the dialog host, the tooltip).
 Button {
     id: dropButton
     property bool expandOnClick: true
@@ -10,9 +12,37 @@ Button {
     default property alias kids: kidsItem.data
     readonly property bool panelOpen: panel.visible
 
-    function showToolBox() { panel.visible = true }
-    function hideToolBox() { panel.visible = false }
-    function toggleToolBox() { panel.visible = !panel.visible }
+    // The root of the button's window: the ancestor just under the window's content item.
+    function windowRoot() {
+        var content = dropButton.Window.contentItem
+        var item = dropButton
+        while (content && item.parent && item.parent !== content)
+            item = item.parent
+        return content && item.parent === content ? item : null
+    }
+    function showToolBox() {
+        var top = windowRoot()
+        if (top) {
+            var p = dropButton.mapToItem(top, 0, dropButton.height - dropButton.radius)
+            panel.parent = top
+            // A panel that would pass the window's right edge opens further to the left.
+            panel.x = p.x + Math.min(0, top.width - p.x - panel.width - 4)
+            panel.y = p.y
+        }
+        panel.visible = true
+    }
+    function hideToolBox() {
+        panel.visible = false
+        panel.parent = dropButton
+        panel.x = 0
+        panel.y = dropButton.height - dropButton.radius
+    }
+    function toggleToolBox() {
+        if (panel.visible)
+            hideToolBox()
+        else
+            showToolBox()
+    }
 
     icon: "images/plus.png"
     z: panel.visible ? 100 : 0
@@ -20,6 +50,8 @@ Button {
     flat: !panel.visible
     emitGlobalSignal: !panel.visible
     onButtonClick: if (expandOnClick) toggleToolBox()
+    // Away from its button the panel would stay on screen by itself.
+    onVisibleChanged: if (!visible && panel.visible) hideToolBox()
 
     Connections {
         target: WebcamGlobal
@@ -28,7 +60,9 @@ Button {
 
     Item {
         id: panel
+        objectName: "dropPanel"
         visible: false
+        z: 4000
         y: dropButton.height - dropButton.radius
         width: kidsItem.childrenRect.width + (dropButton.showCloseBtn ? 26 : 2 * dropButton.contentPadding)
         height: dropButton.contentH + 2 * dropButton.contentPadding
@@ -52,6 +86,7 @@ Button {
             }
         }
         Rectangle {
+            x: -panel.x
             width: dropButton.width
             height: 10
             color: "#3a3a3a"

@@ -18,11 +18,13 @@ Item {
     property int toolTipStartDelay: 700
     property int tooltipWordWrap: Text.WordWrap
     property string toolTipImagePath: ""
+    // When above 0, the label wraps to keep the box within this width.
+    property real maximumWidth: 0
 
     signal checkBoxClick()
 
-    width: knob.width + (caption.text !== "" ? caption.implicitWidth + 6 : 0)
-    height: Math.max(size, caption.implicitHeight)
+    width: knob.width + (caption.text !== "" ? caption.width + 6 : 0)
+    height: Math.max(size, caption.height)
     opacity: active ? 1 : 0.4
 
     Rectangle {
@@ -49,6 +51,8 @@ Item {
         anchors.left: knob.right
         anchors.leftMargin: 6
         anchors.verticalCenter: parent.verticalCenter
+        width: box.maximumWidth > 0 ? Math.min(implicitWidth, Math.max(0, box.maximumWidth - knob.width - 6)) : implicitWidth
+        wrapMode: box.maximumWidth > 0 ? Text.WordWrap : Text.NoWrap
         text: box.label
         textFormat: Text.PlainText
         color: box.textColor
@@ -71,6 +75,6 @@ Item {
                 WebcamGlobal.currWinId = winId
             }
         }
-        onExited: WebcamGlobal.hoveredItem = null
+        onExited: if (WebcamGlobal.hoveredItem === box) WebcamGlobal.hoveredItem = null
     }
 }

@@ -25,8 +25,11 @@ Rectangle {
             WebcamGlobal.currWinId = winId
         }
     }
+    // Leaving clears only this item's own registration: the item entered next may have
+    // registered already.
     function unregisterHover() {
-        WebcamGlobal.hoveredItem = null
+        if (WebcamGlobal.hoveredItem === control)
+            WebcamGlobal.hoveredItem = null
     }
 
     width: 100

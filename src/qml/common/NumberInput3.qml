@@ -23,6 +23,8 @@ Item {
     property alias maximum: model.maximum
     readonly property bool hasFocus: input.activeFocus
     property alias text: input.text
+    // Shown in place of the value while not empty, such as "?" for no value.
+    property string valueText: ""
     property color color: "#cdcdcd"
     property int prefereInputFieldTooltipSide: Ek.OnTop
     property bool editing: false
@@ -36,6 +38,8 @@ Item {
 
     function setFocus() { input.forceActiveFocus() }
     function displayText() {
+        if (valueText !== "")
+            return valueText
         return (divider !== 0 ? model.value / divider : model.value).toString()
     }
     // The entered text without white space; anything that is not a number gives 0.
@@ -61,6 +65,7 @@ Item {
         onValueChanged: input.text = numberInput.displayText()
     }
     onDividerChanged: input.text = displayText()
+    onValueTextChanged: input.text = displayText()
     Component.onCompleted: input.text = displayText()
 
     Button {

@@ -32,7 +32,6 @@ Item {
 
     width: 200
     height: 28
-    Component.onCompleted: slider.value = slider.maximum > slider.minimum ? slider.maximum - slider.minimum : slider.minimum
     onActiveChanged: switchValue()
 
     Row {
@@ -66,6 +65,9 @@ Item {
         x: propertySlider.checkable ? 20 : 0
         itemWidth: propertySlider.width - x
         height: 12
+        // The starting value; a value the slider's user gives, before or after completion,
+        // replaces it.
+        value: maximum > minimum ? maximum - minimum : minimum
         enabled: propertySlider.active && !check.checked
         onChangedManually: propertySlider.changedByUser()
         onHandlerReleased: propertySlider.releasedByUser()

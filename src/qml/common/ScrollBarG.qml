@@ -32,7 +32,7 @@ Rectangle {
         onTriggered: bar.scrollBy(step)
     }
     Button {
-        width: 15
+        width: bar.width
         height: 15
         rezin: false
         flat: true
@@ -88,7 +88,7 @@ Rectangle {
     }
     Button {
         y: parent.height - 15
-        width: 15
+        width: bar.width
         height: 15
         rezin: false
         flat: true

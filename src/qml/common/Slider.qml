@@ -92,9 +92,10 @@ Item {
             onReleased: slider.handlerReleased()
         }
         onXChanged: {
+            // The value first: the handlers of changedManually() read it.
             if (mouse.pressed && slider.xMax > 0) {
-                slider.changedManually()
                 slider.value = Math.round((slider.maximum - slider.minimum) * (x - slider.padding) / slider.xMax + slider.minimum)
+                slider.changedManually()
             }
         }
     }

@@ -1,7 +1,8 @@
 import QtQuick
 
-// Pages with a tab bar. The bar is built once from the enabled pages; each tab keeps its own
-// page, and the box shows the first enabled page.
+// Pages with a tab bar. The bar is built from the pages offered in this edition, again whenever
+// that changes; each tab keeps its own page, and the box shows the first of them. Whether a page
+// is enabled does not matter here: pages inherit the box's own enabled state.
 Item {
     id: tabBox
     property int tabWidth: -1
@@ -28,7 +29,7 @@ Item {
         for (var k = 0; k < pages.children.length; ++k) {
             var page = pages.children[k]
             page.visible = false
-            if (!page.enabled)
+            if (page.offered === false)
                 continue
             list.push(page)
             tabsModel.append({ label: page.label !== undefined ? page.label : "",
@@ -42,7 +43,13 @@ Item {
     }
 
     opacity: enabled ? 1 : 0.5
-    Component.onCompleted: buildTabs()
+    Component.onCompleted: {
+        for (var k = 0; k < pages.children.length; ++k) {
+            if (pages.children[k].offeredChanged !== undefined)
+                pages.children[k].offeredChanged.connect(buildTabs)
+        }
+        buildTabs()
+    }
 
     ListModel { id: tabsModel }
 

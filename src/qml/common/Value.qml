@@ -83,6 +83,6 @@ Item {
                 WebcamGlobal.currWinId = winId
             }
         }
-        onExited: WebcamGlobal.hoveredItem = null
+        onExited: if (WebcamGlobal.hoveredItem === valueItem) WebcamGlobal.hoveredItem = null
     }
 }

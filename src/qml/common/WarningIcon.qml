@@ -21,6 +21,6 @@ Image {
                 WebcamGlobal.currWinId = winId
             }
         }
-        onExited: WebcamGlobal.hoveredItem = null
+        onExited: if (WebcamGlobal.hoveredItem === warning) WebcamGlobal.hoveredItem = null
     }
 }

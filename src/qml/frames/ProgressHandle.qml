@@ -63,6 +63,6 @@ Item {
         target: handle
         text: handle.labelText
         visible: text !== ""
-        state: handle.isCurrentHandle ? "normal" : (handle.isRangeStart ? "onLeft" : "onRight")
+        side: handle.isCurrentHandle ? "normal" : (handle.isRangeStart ? "onLeft" : "onRight")
     }
 }

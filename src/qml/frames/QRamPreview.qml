@@ -109,6 +109,12 @@ Rectangle {
             visible: MainWindow.currentRobotJob !== Ek.NoJob
         }
     }
+    AlignGrid {
+        objectName: "ramPreviewGrid"
+        anchors.fill: preview
+        scaleFactor: preview.imageScale
+        reportsCropArea: false
+    }
     OnscreenLabel {
         x: preview.x
         y: preview.y

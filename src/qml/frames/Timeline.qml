@@ -12,6 +12,8 @@ Item {
     property bool modelConnected: true
     readonly property bool allowAdd: MainWindow.projectLoaded && !FramesModel.playing
     readonly property bool allowManipulate: FramesModel.selectedCount > 0 && FramesModel.pointedGuid !== -1 && !FramesModel.playing
+    // The frame the list shows as current: the model's current frame.
+    readonly property int shownCurrent: MainWindow.projectLoaded && FramesModel.framesCount > 0 ? FramesModel.currentIndex : -1
     readonly property bool bandActive: areaSelector.active
     readonly property int bandLeft: areaSelector.leftIndex
     readonly property int bandRight: areaSelector.rightIndex
@@ -53,9 +55,10 @@ Item {
             FramesModel.currentIndex = FramesModel.currentIndex - 1
     }
     function dismiss() { FramesModel.dismiss() }
-    // The first call arms the deletion, the second deletes.
+    // The first call arms the deletion, the second deletes. A frame the user cannot see is never
+    // deleted: nothing happens while playback runs or while the timeline is hidden.
     function deleteFrames() {
-        if (FramesModel.framesCount <= 0)
+        if (FramesModel.framesCount <= 0 || FramesModel.playing || !timeline.visible)
             return
         if (!FramesModel.deletionConfirmed) {
             FramesModel.deletionConfirmed = true
@@ -91,7 +94,20 @@ Item {
     function scrollToEnd() { list.positionViewAtEnd() }
     function scrollToCurrent() {
         if (FramesModel.currentIndex >= 0)
-            list.positionViewAtIndex(FramesModel.currentIndex, ListView.Contain)
+            list.positionViewAtIndex(FramesModel.currentIndex, ListView.Center)
+    }
+    // Rows that move, come or go carry the list's current item along with them; the current item
+    // is the model's current frame again once the list has taken the change.
+    function followCurrentFrame() {
+        list.currentIndex = Qt.binding(function() { return timeline.shownCurrent })
+    }
+    // Whether a press at (x, y) of `item` falls on the Delete button, which keeps an armed
+    // deletion armed.
+    function onDeleteButton(item, x, y) {
+        if (!deleteButton.visible || !toolRow.visible)
+            return false
+        var p = item.mapToItem(deleteButton, x, y)
+        return deleteButton.contains(p)
     }
     function pauseLiveView(pause) {
         if (WebcamGlobal.connected && WebcamGlobal.currentActiveTab === Ek.CaptureTab)
@@ -146,6 +162,13 @@ Item {
             timeline.redrawTimeline()
             timeline.searchStaticness()
         }
+        function onRowsMoved() { Qt.callLater(timeline.followCurrentFrame) }
+        function onRowsInserted() { Qt.callLater(timeline.followCurrentFrame) }
+        function onRowsRemoved() { Qt.callLater(timeline.followCurrentFrame) }
+        function onModelReset() { Qt.callLater(timeline.followCurrentFrame) }
+        function onLayoutChanged() { Qt.callLater(timeline.followCurrentFrame) }
+        // Another selection is another deletion: an armed one is disarmed.
+        function onSelectedCountChanged() { FramesModel.deletionConfirmed = false }
     }
     Connections {
         target: WebcamGlobal
@@ -199,13 +222,13 @@ Item {
                         Text { text: qsTr("To Captured"); color: controlsTextColor; font.pixelSize: 11 }
                         Button {
                             objectName: "addCapturedFrames"
-                            text: qsTr("Frames"); width: 100; height: 24
+                            text: qsTr("Frames"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Add one or more frames")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.CapturedImages) }
                         }
                         Button {
                             objectName: "addCapturedSequence"
-                            text: qsTr("Sequence"); width: 100; height: 24
+                            text: qsTr("Sequence"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Add frames using single file name as a mask")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.CapturedImages, true) }
                         }
@@ -216,13 +239,13 @@ Item {
                         Text { text: qsTr("To Reference"); color: controlsTextColor; font.pixelSize: 11 }
                         Button {
                             objectName: "addReferenceFrames"
-                            text: qsTr("Frames"); width: 100; height: 24
+                            text: qsTr("Frames"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Add one or more frames")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.ReferenceImages) }
                         }
                         Button {
                             objectName: "addReferenceSequence"
-                            text: qsTr("Sequence"); width: 100; height: 24
+                            text: qsTr("Sequence"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Add frames using single file name as a mask")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importPictures(Ek.ReferenceImages, true) }
                         }
@@ -231,13 +254,13 @@ Item {
                         spacing: 4
                         Button {
                             visible: !MainWindow.isLisk
-                            text: qsTr("Project"); width: 100; height: 24
+                            text: qsTr("Project"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Import frames from another project")
                             onButtonClick: { addPanel.hideToolBox(); MainWindow.importFrames() }
                         }
                         Button {
                             objectName: "emptyFrameButton"
-                            text: qsTr("Empty frame"); width: 100; height: 24
+                            text: qsTr("Empty frame"); width: Math.max(100, implicitWidth); height: 24
                             toolTip: qsTr("Add empty frame")
                             onButtonClick: {
                                 addPanel.hideToolBox()
@@ -257,9 +280,9 @@ Item {
                 height: 26
                 Column {
                     spacing: 4
-                    Button { text: qsTr("Captured"); width: 110; height: 24; toolTip: qsTr("Clear captured"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedCapFrames() } }
-                    Button { text: qsTr("Reference"); width: 110; height: 24; toolTip: qsTr("Clear reference"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedRefFrames() } }
-                    Button { text: qsTr("Cleanup all"); width: 110; height: 24; toolTip: qsTr("Cleanup frame"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedFrames() } }
+                    Button { text: qsTr("Captured"); width: Math.max(110, implicitWidth); height: 24; toolTip: qsTr("Clear captured"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedCapFrames() } }
+                    Button { text: qsTr("Reference"); width: Math.max(110, implicitWidth); height: 24; toolTip: qsTr("Clear reference"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedRefFrames() } }
+                    Button { text: qsTr("Cleanup all"); width: Math.max(110, implicitWidth); height: 24; toolTip: qsTr("Cleanup frame"); onButtonClick: { clearPanel.hideToolBox(); FramesModel.cleanSelectedFrames() } }
                 }
             }
             ButtonDropPanel {
@@ -273,13 +296,14 @@ Item {
                     spacing: 6
                     Slider {
                         id: quantity
+                        objectName: "quantitySlider"
                         width: 200
                         minimum: DupliQuantityMin
                         maximum: DupliQuantityMax
                         value: FramesModel.duplicateQuantity
                         onChangedManually: FramesModel.duplicateQuantity = Math.round(value)
                     }
-                    Text { text: qsTr("Quantity") + ": " + FramesModel.duplicateQuantity; color: controlsTextColor; font.pixelSize: 11 }
+                    Text { objectName: "quantityText"; text: qsTr("Quantity") + ": " + FramesModel.duplicateQuantity; color: controlsTextColor; font.pixelSize: 11 }
                     Row {
                         spacing: 4
                         Button {
@@ -289,7 +313,7 @@ Item {
                             toolTip: qsTr("Insert specified quantity of duplicates for each selected frame")
                             onButtonClick: { duplicatePanel.hideToolBox(); WebcamGlobal.timelineFrameDuplicate() }
                         }
-                        Button { text: qsTr("Cancel"); width: 60; height: 24; onButtonClick: duplicatePanel.hideToolBox() }
+                        Button { text: qsTr("Cancel"); width: Math.max(60, implicitWidth); height: 24; onButtonClick: duplicatePanel.hideToolBox() }
                     }
                 }
             }
@@ -324,14 +348,16 @@ Item {
                 objectName: "frameField"
                 width: 60
                 height: 24
+                // Counts in the numbers shown on the cards: index + startIndex.
                 editable: MainWindow.projectLoaded
-                minimum: 0
-                maximum: Math.max(0, FramesModel.framesCount - 1)
-                value: Math.max(0, FramesModel.currentIndex)
-                text: FramesModel.currentIndex < 0 ? "?" : (FramesModel.currentIndex + FramesModel.startIndex).toString()
+                minimum: FramesModel.startIndex
+                maximum: Math.max(0, FramesModel.framesCount - 1) + FramesModel.startIndex
+                valueText: FramesModel.currentIndex < 0 ? "?" : ""
+                // Written once the limits have taken the same change, which would clamp it.
+                Binding on value { delayed: true; value: Math.max(0, FramesModel.currentIndex) + FramesModel.startIndex }
                 onValueChangedManually: {
                     if (MainWindow.projectLoaded)
-                        timeline.goToFrame(Math.round(value), true)
+                        timeline.goToFrame(Math.round(value) - FramesModel.startIndex, true)
                 }
             }
             Value { objectName: "totalValue"; vname: qsTr("Total"); value: FramesModel.framesCount; anchors.verticalCenter: parent.verticalCenter }
@@ -419,7 +445,7 @@ Item {
             highlightFollowsCurrentItem: !FramesModel.playing && MainWindow.currentRobotJob === Ek.NoJob
             highlightRangeMode: ListView.NoHighlightRange
             model: timeline.modelConnected ? FramesModel : null
-            currentIndex: MainWindow.projectLoaded && FramesModel.framesCount > 0 ? FramesModel.currentIndex : -1
+            currentIndex: timeline.shownCurrent
             scale: timeline.contentScale
             transformOrigin: Item.Left
             delegate: TimelineFrame { owner: timeline }
@@ -501,11 +527,10 @@ Item {
                 width: 56; height: 24
                 anchors.verticalCenter: parent.verticalCenter
                 editable: MainWindow.projectLoaded
-                minimum: 0
-                maximum: Math.max(0, FramesModel.timelineRangeEnd)
-                value: FramesModel.timelineRangeStart
-                text: (FramesModel.timelineRangeStart + FramesModel.startIndex).toString()
-                onValueChangedManually: FramesModel.timelineRangeStart = Math.round(value)
+                minimum: FramesModel.startIndex
+                maximum: Math.max(0, FramesModel.timelineRangeEnd) + FramesModel.startIndex
+                Binding on value { delayed: true; value: FramesModel.timelineRangeStart + FramesModel.startIndex }
+                onValueChangedManually: FramesModel.timelineRangeStart = Math.round(value) - FramesModel.startIndex
             }
             RangeWarnerButton { visible: MainWindow.projectLoaded && FramesModel.timelineRangeSize === 0; anchors.verticalCenter: parent.verticalCenter }
             Text {
@@ -519,11 +544,10 @@ Item {
                 width: 56; height: 24
                 anchors.verticalCenter: parent.verticalCenter
                 editable: MainWindow.projectLoaded
-                minimum: FramesModel.timelineRangeStart
-                maximum: Math.max(0, FramesModel.framesCount - 1)
-                value: FramesModel.timelineRangeEnd
-                text: (FramesModel.timelineRangeEnd + FramesModel.startIndex).toString()
-                onValueChangedManually: FramesModel.timelineRangeEnd = Math.round(value)
+                minimum: FramesModel.timelineRangeStart + FramesModel.startIndex
+                maximum: Math.max(0, FramesModel.framesCount - 1) + FramesModel.startIndex
+                Binding on value { delayed: true; value: FramesModel.timelineRangeEnd + FramesModel.startIndex }
+                onValueChangedManually: FramesModel.timelineRangeEnd = Math.round(value) - FramesModel.startIndex
             }
             Value { vname: ""; separatorOn: false; value: MainWindow.formatNumber(progress.hours, 2); toolTip: qsTr("Hours"); anchors.verticalCenter: parent.verticalCenter }
             Value { vname: ""; separatorOn: false; value: MainWindow.formatNumber(progress.minutes, 2); toolTip: qsTr("Minutes"); anchors.verticalCenter: parent.verticalCenter }

@@ -112,8 +112,10 @@ Item {
             font.pixelSize: 10
             color: "#A0A0A0"
         }
-        // An entry without a file (an error entry) has no facts to show.
-        Row {
+        // An entry without a file (an error entry) has no facts to show; the facts wrap into
+        // the entry's width, each as high as the find button.
+        Flow {
+            width: parent.width
             spacing: 10
             visible: model.path !== undefined && model.path !== ""
             Text {
@@ -121,6 +123,8 @@ Item {
                 text: qsTr("Frames") + " " + model.frames
                 textFormat: Text.PlainText
                 font.pixelSize: 10
+                height: 18
+                verticalAlignment: Text.AlignVCenter
                 color: "#CDCDCD"
             }
             Text {
@@ -128,6 +132,8 @@ Item {
                 text: qsTr("Frame size") + " " + model.framesize
                 textFormat: Text.PlainText
                 font.pixelSize: 10
+                height: 18
+                verticalAlignment: Text.AlignVCenter
                 color: "#CDCDCD"
             }
             Text {
@@ -135,6 +141,8 @@ Item {
                 text: model.suffix !== undefined ? String(model.suffix).toUpperCase() : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 10
+                height: 18
+                verticalAlignment: Text.AlignVCenter
                 font.bold: true
                 color: entry.suffixColor(model.suffix)
             }
@@ -143,6 +151,8 @@ Item {
                 text: visible ? model.imageWidth + " x " + model.imageHeight : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 10
+                height: 18
+                verticalAlignment: Text.AlignVCenter
                 color: "#CDCDCD"
             }
             Text {
@@ -150,6 +160,8 @@ Item {
                 text: visible ? entry.sizeText(model.size) : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 10
+                height: 18
+                verticalAlignment: Text.AlignVCenter
                 color: "#CDCDCD"
             }
             Button {

@@ -9,12 +9,13 @@ DialogDarkBox {
     readonly property alias tabs: tabs
 
     function save() {
+        // Every text typed reaches its property before the file is written.
+        WebcamGlobal.globalSave()
         if (!MainWindow.isLisk) {
             WebcamGlobal.autosave()
             MainWindow.addSetting("autosaveDelay", MainWindow.autosaveDelay)
         }
         MainWindow.qmlDialogUrl = ""
-        WebcamGlobal.globalSave()
     }
     function saveAndClose() {
         if (startIndexChanged) {
@@ -58,8 +59,8 @@ DialogDarkBox {
             label: qsTr("Application settings")
             Column {
                 x: 16
-                y: 48
-                spacing: 12
+                y: 8
+                spacing: 10
                 // Choosing a device saves and closes the dialog.
                 CaptureDeviceSwitch {
                     objectName: "deviceSwitch"
@@ -102,8 +103,9 @@ DialogDarkBox {
                             notice.blink()
                         }
                     }
-                    ChangesWillTakeEffect { id: notice; anchors.verticalCenter: parent.verticalCenter }
                 }
+                // Under the language row: beside it the notice does not fit the dialog's width.
+                ChangesWillTakeEffect { id: notice }
                 Row {
                     spacing: 12
                     visible: !MainWindow.isLisk
@@ -286,9 +288,23 @@ DialogDarkBox {
         Tab {
             id: aboutTab
             label: qsTr("About this software")
-            About {
-                id: about
-                y: tabs.tabHeight
+            // The About box is taller than the page: it scrolls.
+            Flickable {
+                id: aboutScroll
+                width: about.width
+                height: parent.height
+                clip: true
+                contentWidth: width
+                contentHeight: about.height
+                boundsBehavior: Flickable.StopAtBounds
+                About { id: about }
+            }
+            // Narrow enough to stay in the About box's right margin.
+            ScrollBarG {
+                anchors.right: aboutScroll.right
+                anchors.top: aboutScroll.top
+                width: 10
+                target: aboutScroll
             }
         }
     }

@@ -1,34 +1,14 @@
 import QtQuick
-import Ek 1.0
 
-// Asks to save the project before the pending quit, open or new project.
+// Asks to save the project before the pending quit, open or new project. The root carries the
+// answer out once the button's handler has returned: what follows may open a file dialog,
+// during which this dialog goes.
 ConfirmDialog {
     objectName: "saveConfirmDialog"
     text: qsTr("Save project?")
+    confirmText: qsTr("Save")
+    cancelText: qsTr("Don't save")
 
-    onButtonConfirmed: {
-        MainWindow.qmlDialogUrl = ""
-        // The pending action runs once the project is saved.
-        appWindow.saveProject(Ek.SaveProject)
-    }
-    onButtonCanceled: {
-        MainWindow.qmlDialogUrl = ""
-        var action = WebcamGlobal.afterConfirmAction
-        WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
-        switch (action) {
-        case Ek.QuitAfterConfirm:
-            MainWindow.quit(true)
-            break
-        case Ek.OpenProjectAfterConfirm:
-            MainWindow.allowQuietExit = true
-            appWindow.openProject(WebcamGlobal.openProjectAfterConfirmPath)
-            break
-        case Ek.CreateProjectAfterConfirm:
-            MainWindow.allowQuietExit = true
-            appWindow.createNewProject()
-            break
-        default:
-            break
-        }
-    }
+    onButtonConfirmed: appWindow.answerSaveQuestion(true)
+    onButtonCanceled: appWindow.answerSaveQuestion(false)
 }

@@ -6,11 +6,14 @@ Rectangle {
     id: row
     property color borderColor: "#212121"
     readonly property bool editMode: ListView.isCurrentItem && !FramesModel.playing
+    readonly property bool takesKeys: editMode && ListView.view !== null && ListView.view.activeFocus
     readonly property int staticValue: model["static"] === undefined ? -1 : model["static"]
     width: ListView.view ? ListView.view.width : 118
     height: 18
     color: editMode ? "#303030" : (index % 2 === 0 ? "#383838" : "#3A3A3A")
     border.color: borderColor
+    // Edit mode with the list focused puts the keyboard into the phase field.
+    onTakesKeysChanged: if (takesKeys) phaseInput.setFocus()
     Text {
         width: 38
         height: parent.height
@@ -37,15 +40,21 @@ Rectangle {
             minimum: 0
             maximum: 100000
             value: model.phase === undefined ? DefaultPhase : model.phase
+            // The model takes the phase as an int only; a JS number from arithmetic arrives as a
+            // double unless truncated to an integer.
             onValueChangedManually: {
-                FramesModel.setValue(index, Ek.PhaseNumber, Math.round(value))
+                FramesModel.setValue(index, Ek.PhaseNumber, Math.round(value) | 0)
                 FramesModel.currentIndex = index
             }
+            onValueChangedByEnter: keyHandler.forceActiveFocus()
         }
     }
     MouseArea {
         anchors.fill: parent
         z: -1
-        onClicked: FramesModel.currentIndex = index
+        onClicked: {
+            FramesModel.currentIndex = index
+            row.ListView.view.forceActiveFocus()
+        }
     }
 }

@@ -6,6 +6,9 @@ import Ek 1.0
 Rectangle {
     id: pane
     property alias renderBitrate: bitrateSlider.value
+    // The size of the RAM preview's box, which the display area should fit.
+    property real displayAreaWidth: 0
+    property real displayAreaHeight: 0
     readonly property var formatIds: ["mpeg", "ogv", "webm", "webp", "raw"]
     readonly property bool jobRunning: MainWindow.currentRobotJob === Ek.RenderVideo || MainWindow.currentRobotJob === Ek.ExportFrames
     readonly property bool rendering: MainWindow.currentRobotJob === Ek.RenderVideo
@@ -156,29 +159,33 @@ Rectangle {
                 y: 8
                 width: parent.width - 16
                 spacing: 6
-                Text { text: qsTr("Display area"); color: controlsTextColor; font.pixelSize: 11 }
-                Row {
-                    spacing: 4
-                    NumberInput3 { width: 60; height: 22; editable: true; minimum: 16; maximum: 8000; value: WebcamGlobal.ramPreviewWidth; onValueChangedManually: WebcamGlobal.ramPreviewWidth = Math.round(value) }
-                    Text { text: "x"; color: controlsTextColor; anchors.verticalCenter: parent.verticalCenter }
-                    NumberInput3 { width: 60; height: 22; editable: true; minimum: 16; maximum: 8000; value: WebcamGlobal.ramPreviewHeight; onValueChangedManually: WebcamGlobal.ramPreviewHeight = Math.round(value) }
+                SizeControl {
+                    id: displayArea
+                    objectName: "displayAreaSize"
+                    vertical: true
+                    label: qsTr("Display area")
+                    target: WebcamGlobal
+                    widthProperty: "ramPreviewWidth"
+                    heightProperty: "ramPreviewHeight"
+                    limitW: pane.displayAreaWidth - 20
+                    limitH: pane.displayAreaHeight - 20
+                    doChecks: true
+                    errorMessage: qsTr("Frame size larger than the current display area")
                 }
                 Button {
                     text: qsTr("Fit into the available space")
                     height: 24
                     onButtonClick: {
                         WebcamGlobal.unlockScreenSize()
-                        if (typeof mainRoot !== "undefined" && mainRoot && mainRoot.availWidth !== undefined) {
-                            WebcamGlobal.ramPreviewWidth = Math.max(16, mainRoot.availWidth - 20)
-                            WebcamGlobal.ramPreviewHeight = Math.max(16, mainRoot.availHeight - 20)
-                        }
+                        WebcamGlobal.ramPreviewWidth = pane.displayAreaWidth - 20
+                        WebcamGlobal.ramPreviewHeight = pane.displayAreaHeight - 20
                     }
                 }
                 Text { text: qsTr("RAM Preview source"); color: controlsTextColor; font.pixelSize: 11 }
                 Row {
                     spacing: 4
-                    CheckBox { label: qsTr("Captured"); toolTip: qsTr("Show Captured frames in Ram-preview"); checked: FramesModel.playingCaptured; onCheckBoxClick: pane.setPreviewSource(true) }
-                    CheckBox { label: qsTr("Reference"); toolTip: qsTr("Show Reference frames in Ram-preview"); checked: !FramesModel.playingCaptured; onCheckBoxClick: pane.setPreviewSource(false) }
+                    CheckBox { checkType: "group"; label: qsTr("Captured"); toolTip: qsTr("Show Captured frames in Ram-preview"); checked: FramesModel.playingCaptured; onCheckBoxClick: pane.setPreviewSource(true) }
+                    CheckBox { checkType: "group"; label: qsTr("Reference"); toolTip: qsTr("Show Reference frames in Ram-preview"); checked: !FramesModel.playingCaptured; onCheckBoxClick: pane.setPreviewSource(false) }
                 }
                 Row {
                     spacing: 6
@@ -263,6 +270,7 @@ Rectangle {
                     objectName: "fileNameField"
                     width: parent.width
                     height: 24
+                    active: MainWindow.projectLoaded
                     enabled: MainWindow.projectLoaded
                     onTextChanged: if (textField.activeFocus) WebcamGlobal.renderFileName = MainWindow.cleanStr(text, true)
                     onAccepted: if (typeof keyHandler !== "undefined") keyHandler.forceActiveFocus()
@@ -276,20 +284,27 @@ Rectangle {
                     value: WebcamGlobal.renderBitrate
                     onChangedManually: WebcamGlobal.renderBitrate = Math.round(value)
                 }
-                Text { text: qsTr("Frame export policy"); color: controlsTextColor; font.pixelSize: 11 }
+                Value {
+                    objectName: "exportPolicyLabel"
+                    padding: 0
+                    vname: qsTr("Frame export policy")
+                    separator: ""
+                    separatorOn: false
+                    toolTip: qsTr("When image size is not equal to frame size Kelvora will:")
+                }
                 Row {
                     spacing: 4
-                    CheckBox { label: qsTr("Stretch"); toolTip: qsTr("Stretch captured images to fit frame size"); checked: !WebcamGlobal.crop; onCheckBoxClick: WebcamGlobal.crop = false }
-                    CheckBox { label: qsTr("Crop"); toolTip: qsTr("Crop captured images to specified frame size"); checked: WebcamGlobal.crop; onCheckBoxClick: WebcamGlobal.crop = true }
+                    CheckBox { checkType: "group"; label: qsTr("Stretch"); toolTip: qsTr("Stretch captured images to fit frame size"); checked: !WebcamGlobal.crop; onCheckBoxClick: WebcamGlobal.crop = false }
+                    CheckBox { checkType: "group"; label: qsTr("Crop"); toolTip: qsTr("Crop captured images to specified frame size"); checked: WebcamGlobal.crop; onCheckBoxClick: WebcamGlobal.crop = true }
                 }
-                CheckBox { label: qsTr("Timecode"); toolTip: qsTr("Render timecode"); checked: WebcamGlobal.renderTimecode; onCheckBoxClick: WebcamGlobal.renderTimecode = !WebcamGlobal.renderTimecode }
+                CheckBox { checkType: "group"; label: qsTr("Timecode"); toolTip: qsTr("Render timecode"); checked: WebcamGlobal.renderTimecode; onCheckBoxClick: WebcamGlobal.renderTimecode = !WebcamGlobal.renderTimecode }
             }
         }
         Tab {
             id: sequenceTab
             label: qsTr("Sequence")
             toolTip: qsTr("Export captured frames to a sequence")
-            enabled: !MainWindow.isLisk
+            offered: !MainWindow.isLisk
             anchors.fill: parent
             Column {
                 x: 8
@@ -298,8 +313,9 @@ Rectangle {
                 spacing: 6
                 Row {
                     spacing: 4
-                    CheckBox { label: qsTr("All frames"); toolTip: qsTr("Export all frames"); checked: !WebcamGlobal.exportFramesInRangeOnly; onCheckBoxClick: WebcamGlobal.exportFramesInRangeOnly = false }
+                    CheckBox { checkType: "group"; label: qsTr("All frames"); toolTip: qsTr("Export all frames"); checked: !WebcamGlobal.exportFramesInRangeOnly; onCheckBoxClick: WebcamGlobal.exportFramesInRangeOnly = false }
                     CheckBox {
+                        checkType: "group"
                         label: qsTr("In range")
                         toolTip: qsTr("Export frames in range from %1 to %2 (%3)")
                                  .arg(FramesModel.timelineRangeStart + FramesModel.startIndex)
@@ -311,20 +327,23 @@ Rectangle {
                 }
                 Row {
                     spacing: 4
-                    CheckBox { label: "png"; toolTip: qsTr("Export as PNG"); checked: WebcamGlobal.exportPicFormat === Ek.ExportPNG; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportPNG }
-                    CheckBox { label: "jpg"; toolTip: qsTr("Export as JPEG"); checked: WebcamGlobal.exportPicFormat === Ek.ExportJPG; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportJPG }
-                    CheckBox { label: "tiff"; toolTip: qsTr("Export as TIFF"); checked: WebcamGlobal.exportPicFormat === Ek.ExportTIFF; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportTIFF }
-                    CheckBox { label: "webp"; toolTip: qsTr("Export as WEBP with 100% quality"); checked: WebcamGlobal.exportPicFormat === Ek.ExportWEBP; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportWEBP }
+                    CheckBox { checkType: "group"; label: "png"; toolTip: qsTr("Export as PNG"); checked: WebcamGlobal.exportPicFormat === Ek.ExportPNG; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportPNG }
+                    CheckBox { checkType: "group"; label: "jpg"; toolTip: qsTr("Export as JPEG"); checked: WebcamGlobal.exportPicFormat === Ek.ExportJPG; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportJPG }
+                    CheckBox { checkType: "group"; label: "tiff"; toolTip: qsTr("Export as TIFF"); checked: WebcamGlobal.exportPicFormat === Ek.ExportTIFF; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportTIFF }
+                    CheckBox { checkType: "group"; label: "webp"; toolTip: qsTr("Export as WEBP with 100% quality"); checked: WebcamGlobal.exportPicFormat === Ek.ExportWEBP; onCheckBoxClick: WebcamGlobal.exportPicFormat = Ek.ExportWEBP }
                 }
-                CheckBox { label: qsTr("Timecode"); toolTip: qsTr("Render timecode"); checked: WebcamGlobal.renderTimecode; onCheckBoxClick: WebcamGlobal.renderTimecode = !WebcamGlobal.renderTimecode }
+                CheckBox { checkType: "group"; label: qsTr("Timecode"); toolTip: qsTr("Render timecode"); checked: WebcamGlobal.renderTimecode; onCheckBoxClick: WebcamGlobal.renderTimecode = !WebcamGlobal.renderTimecode }
                 CheckBox {
+                    checkType: "group"
                     label: qsTr("Crop")
                     toolTip: qsTr("Crop captured image to frame size") + " " + WebcamGlobal.cropAreaW + "x" + WebcamGlobal.cropAreaH
                     checked: WebcamGlobal.crop
                     onCheckBoxClick: WebcamGlobal.crop = !WebcamGlobal.crop
                 }
                 CheckBox {
+                    checkType: "group"
                     visible: MainWindow.localeName === "ru_RU" && !WebcamGlobal.useFrameNameMask
+                    maximumWidth: parent.width
                     label: qsTr("Transliterate Cyrillic to Latin file names")
                     checked: WebcamGlobal.translitOn
                     onCheckBoxClick: WebcamGlobal.translitOn = !WebcamGlobal.translitOn

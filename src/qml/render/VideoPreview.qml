@@ -8,10 +8,14 @@ Rectangle {
     property bool manualPause: false
     property bool fitToBox: true
     property bool loop: false
+    property int reopenings: 0
+    property real barDuration: -1
     readonly property alias player: player
     readonly property alias position: player.position
     readonly property alias duration: player.duration
     readonly property bool endReached: player.mediaStatus === MediaPlayer.EndOfMedia
+    readonly property size nativeSize: player.metaData.value(MediaMetaData.Resolution) !== undefined
+                                       ? player.metaData.value(MediaMetaData.Resolution) : Qt.size(0, 0)
 
     function pad2(n) { return n < 10 ? "0" + n : "" + n }
     function hms(ms) {
@@ -79,6 +83,26 @@ Rectangle {
         WebcamGlobal.gotVideoPlaybackError = true
         WebcamGlobal.appendMessage(Ek.VideoPlayerMessage, Ek.Error, text)
     }
+    // After the end of the media the backend plays nothing more from a seek back to the start
+    // (it reports the end again at once), so a looped video starts again from its file; its
+    // last picture stays over the output until the reopened file shows its first one.
+    function restartLoop() {
+        videoOutput.grabToImage(function(result) {
+            if (!playerBox.loop || !WebcamGlobal.playerPlaying)
+                return
+            loopPicture.source = result.url
+            loopPicture.visible = true
+            playerBox.reopenings = playerBox.reopenings + 1
+        })
+    }
+    // A new video resets the bar; the same one opened again for a loop keeps its range.
+    function resetBar() {
+        barDuration = player.duration
+        positionBar.rangeStart = 0
+        positionBar.rangeEnd = player.duration
+        WebcamGlobal.playerRangeStart = 0
+        WebcamGlobal.playerRangeEnd = player.duration
+    }
     function step(forward) {
         var frame = 40
         player.position = Math.max(0, Math.min(player.duration, player.position + (forward ? frame : -frame)))
@@ -96,6 +120,11 @@ Rectangle {
         function onVideoPlayerStepRight() { playerBox.step(true) }
         function onPlayerPlayingChanged() { playerBox.apply() }
         function onPlayerPausedChanged() { playerBox.apply() }
+        function onPlayerSourceChanged() {
+            playerBox.barDuration = -1
+            playerBox.reopenings = 0
+            loopPicture.visible = false
+        }
     }
     function apply() {
         if (!WebcamGlobal.playerPlaying)
@@ -111,19 +140,20 @@ Rectangle {
     MediaPlayer {
         id: player
         objectName: "mediaPlayer"
-        source: MainWindow.fileUrl(WebcamGlobal.playerSource)
+        // A loop opens the same file again under a new address.
+        source: WebcamGlobal.playerSource === "" ? ""
+                : MainWindow.fileUrl(WebcamGlobal.playerSource) + (playerBox.reopenings % 2 === 1 ? "#loop" : "")
         videoOutput: videoOutput
         // Without an audio device the backend would write the sound to nowhere and crash.
         audioOutput: devices.audioOutputs.length > 0 ? audio : null
-        onSourceChanged: if (WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused) play()
+        onSourceChanged: if (player.source.toString() !== "" && WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused) play()
         onErrorOccurred: function(error, errorString) { playerBox.addError(error) }
-        onDurationChanged: { positionBar.rangeStart = 0; positionBar.rangeEnd = player.duration; WebcamGlobal.playerRangeStart = 0; WebcamGlobal.playerRangeEnd = player.duration }
+        onDurationChanged: if (player.duration > 0 && player.duration !== playerBox.barDuration) playerBox.resetBar()
         onMediaStatusChanged: {
             if (mediaStatus !== MediaPlayer.EndOfMedia)
                 return
             if (playerBox.loop) {
-                position = 0
-                play()
+                playerBox.restartLoop()
             } else {
                 WebcamGlobal.playerPaused = false
                 WebcamGlobal.playerPlaying = false
@@ -139,9 +169,8 @@ Rectangle {
         Value { vname: qsTr("Duration"); value: playerBox.hms(player.duration) }
         Value {
             vname: qsTr("Dimensions")
-            readonly property size nativeSize: player.metaData.value(MediaMetaData.Resolution) !== undefined ? player.metaData.value(MediaMetaData.Resolution) : Qt.size(0, 0)
-            value: nativeSize.width + "x" + nativeSize.height
-                   + (playerBox.fitToBox && (videoOutput.contentRect.width < nativeSize.width) ? " [" + Math.round(videoOutput.contentRect.width) + "x" + Math.round(videoOutput.contentRect.height) + "]" : "")
+            value: playerBox.nativeSize.width + "x" + playerBox.nativeSize.height
+                   + (playerBox.fitToBox && (videoOutput.contentRect.width < playerBox.nativeSize.width) ? " [" + Math.round(videoOutput.contentRect.width) + "x" + Math.round(videoOutput.contentRect.height) + "]" : "")
         }
         Text { text: playerBox.fileNameOf(WebcamGlobal.playerSource); color: "#cdcdcd"; font.pixelSize: 11 }
         Button { text: qsTr("Reload Player"); height: 22; onButtonClick: { player.stop(); playerBox.reportError(qsTr("Reload Player")) } }
@@ -154,6 +183,17 @@ Rectangle {
         height: 22
         text: playerBox.fitToBox ? qsTr("Normal size") : qsTr("Resize to fit")
         onButtonClick: playerBox.fitToBox = !playerBox.fitToBox
+        // The picture is wider than its box.
+        Image {
+            objectName: "fitWarning"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 1
+            width: 12
+            height: 12
+            source: "images/warn.png"
+            visible: playerBox.nativeSize.width > videoOutput.width
+        }
     }
     VideoOutput {
         id: videoOutput
@@ -162,6 +202,42 @@ Rectangle {
         width: parent.width - 16
         height: controls.y - y - 6
         fillMode: playerBox.fitToBox ? VideoOutput.PreserveAspectFit : VideoOutput.Pad
+    }
+    // The alignment grid over the picture, at the scale the picture is shown.
+    Item {
+        x: videoOutput.x
+        y: videoOutput.y
+        width: videoOutput.width
+        height: videoOutput.height
+        clip: true
+        visible: WebcamGlobal.playerPlaying || WebcamGlobal.playerPaused
+        z: 1
+        AlignGrid {
+            objectName: "playerGrid"
+            anchors.fill: undefined
+            x: videoOutput.contentRect.x
+            y: videoOutput.contentRect.y
+            width: videoOutput.contentRect.width
+            height: videoOutput.contentRect.height
+            scaleFactor: playerBox.nativeSize.width > 0 ? videoOutput.contentRect.width / playerBox.nativeSize.width : 1
+            reportsCropArea: false
+        }
+    }
+    Image {
+        id: loopPicture
+        x: videoOutput.x
+        y: videoOutput.y
+        width: videoOutput.width
+        height: videoOutput.height
+        visible: false
+        cache: false
+    }
+    Connections {
+        target: videoOutput.videoSink
+        function onVideoFrameChanged() {
+            if (loopPicture.visible && videoOutput.videoSink.videoSize.width > 0)
+                loopPicture.visible = false
+        }
     }
     VideoError2 {
         id: durationWarning

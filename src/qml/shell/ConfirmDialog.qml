@@ -1,9 +1,12 @@
 import QtQuick
 
-// A question with "Ok" and "Cancel"; the base of the save and camera confirmations.
+// A question with two answers, "Ok" and "Cancel" unless named otherwise; the base of the save
+// and camera confirmations.
 DialogDarkBox {
     id: confirm
     property alias text: question.text
+    property alias confirmText: okButton.text
+    property alias cancelText: cancelButton.text
     property int focusedButton: 0
 
     signal buttonConfirmed()
@@ -48,6 +51,7 @@ DialogDarkBox {
         spacing: 22
         Button {
             id: okButton
+            objectName: "confirmButton"
             width: 128
             height: 28
             rezin: false
@@ -58,6 +62,7 @@ DialogDarkBox {
         }
         Button {
             id: cancelButton
+            objectName: "cancelButton"
             width: 128
             height: 28
             rezin: false

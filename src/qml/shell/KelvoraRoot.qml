@@ -14,8 +14,14 @@ Rectangle {
     readonly property real availHeight: screenArea.height - 60
     property bool calculatingScale: false
     property bool deviceReloading: false
-    property var cameraQML: emptyCamera
-    property var capturingDeviceObject: deviceDummy
+    // The device description and item MainWindow keeps; the placeholders until the first is stored.
+    readonly property var cameraQML: MainWindow.cameraQML && MainWindow.cameraQML.window !== undefined
+                                     ? MainWindow.cameraQML : emptyCamera
+    readonly property var capturingDeviceObject: MainWindow.capturingDeviceObject !== undefined
+                                                 ? MainWindow.capturingDeviceObject : deviceDummy
+    // The batch job the progress dialog reports on, noted when it starts: a short job can end
+    // before the dialog host has loaded the dialog.
+    property int lastRobotJob: Ek.NoJob
     readonly property int maxMessages: messages.maxItems
     readonly property alias robotMessgModel: robotMessgModel
     readonly property alias messagesModel: messagesModel
@@ -39,25 +45,11 @@ Rectangle {
             return defval
         return wrong
     }
-    function mainWindowValue(name, fallback) {
-        return name in MainWindow ? MainWindow[name] : fallback
-    }
-    function callMainWindow(name, args) {
-        if (typeof MainWindow[name] !== "function") {
-            console.debug("KelvoraRoot: " + name + " is not available yet")
-            return undefined
-        }
-        return MainWindow[name].apply(MainWindow, args || [])
-    }
     function setCameraQML(connector) {
-        cameraQML = connector
-        if ("cameraQML" in MainWindow)
-            MainWindow.cameraQML = connector
+        MainWindow.cameraQML = connector
     }
     function setCapturingDeviceObject(device) {
-        capturingDeviceObject = device
-        if ("capturingDeviceObject" in MainWindow)
-            MainWindow.capturingDeviceObject = device
+        MainWindow.capturingDeviceObject = device
     }
 
     // ---- messages
@@ -151,9 +143,8 @@ Rectangle {
             console.debug("doCaptureFrame: invalid frame name " + pictureName)
             return null
         }
-        var capDir = mainWindowValue("capFullDirPath", "") ?? ""
-        var tmbDir = mainWindowValue("capTumbDirPath", "") ?? ""
-        return { thumb: thumbName, picture: pictureName, picturePath: capDir + pictureName, thumbPath: tmbDir + thumbName }
+        return { thumb: thumbName, picture: pictureName, picturePath: MainWindow.capFullDirPath + pictureName,
+                 thumbPath: MainWindow.capTumbDirPath + thumbName }
     }
     function doCaptureFrame() {
         if (!WebcamGlobal.ready || WebcamGlobal.savingFrame || WebcamGlobal.capturingInprogress !== -1)
@@ -176,7 +167,7 @@ Rectangle {
         dialog.hideOnClick = true
         if (MainWindow.progressTotal > 0) {
             MainWindow.qmlDialogUrl = "LoadDialog.qml"
-        } else if (mainWindowValue("robotErrorCount", 0) > 0) {
+        } else if (MainWindow.robotErrorCount > 0) {
             MainWindow.qmlDialogUrl = "LoadDialog.qml"
         } else if (!WebcamGlobal.dialogRemainsVisible) {
             // Only the loading dialog is closed; another dialog opened meanwhile stays.
@@ -184,7 +175,52 @@ Rectangle {
                 MainWindow.qmlDialogUrl = ""
         }
     }
+    function noteRobotJob() {
+        var job = MainWindow.currentRobotJob
+        if (job === Ek.NoJob)
+            return
+        lastRobotJob = job
+        WebcamGlobal.dialogRemainsVisible = job === Ek.RenderVideo || job === Ek.ExportFrames
+    }
     function saveConfirmBox() { openDialog("SaveConfirmDialog.qml", false) }
+    // The pending quit, open or new project lives only as long as the question that holds it.
+    function answerSaveQuestion(save) {
+        // A second click while the question fades out answers nothing.
+        if (MainWindow.qmlDialogUrl !== "SaveConfirmDialog.qml")
+            return
+        var action = WebcamGlobal.afterConfirmAction
+        var path = WebcamGlobal.openProjectAfterConfirmPath
+        WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
+        MainWindow.qmlDialogUrl = ""
+        Qt.callLater(resumeAfterQuestion, save, action, path)
+    }
+    function resumeAfterQuestion(save, action, path) {
+        if (save) {
+            saveProject(Ek.SaveProject)
+            // Refused, failed or not complete yet: the user stays with the project.
+            if (WebcamGlobal.projectChanged || !MainWindow.allowQuietExit)
+                return
+        }
+        switch (action) {
+        case Ek.QuitAfterConfirm:
+            MainWindow.quit(!save)
+            return
+        case Ek.OpenProjectAfterConfirm:
+            MainWindow.allowQuietExit = true
+            openProject(path)
+            break
+        case Ek.CreateProjectAfterConfirm:
+            MainWindow.allowQuietExit = true
+            createNewProject()
+            break
+        default:
+            return
+        }
+        // No other project came (a file dialog cancelled, a file refused): the changes stay
+        // guarded.
+        if (WebcamGlobal.projectChanged)
+            MainWindow.allowQuietExit = false
+    }
     function camReconnectConfirmBox() { openDialog("CamReconnectConfirmDialog.qml", false) }
     function camDisconnectConfirmBox() { openDialog("CamDisconnectConfirmDialog.qml", false) }
     function camReloadDeviceConfirmBox() { openDialog("CamReloadDeviceConfirmDialog.qml", false) }
@@ -200,7 +236,7 @@ Rectangle {
     // ---- project commands
 
     function openProject(path) {
-        var result = callMainWindow("projectFileOpen", [path !== undefined ? path : ""])
+        var result = MainWindow.projectFileOpen(path !== undefined ? path : "")
         if (result === Ek.FileIsOk)
             WebcamGlobal.appendMessage(Ek.FileMessage, Ek.Info, qsTr("Project loaded"))
         else if (result === Ek.FileDoesntExists)
@@ -209,7 +245,7 @@ Rectangle {
             WebcamGlobal.appendMessage(Ek.FileMessage, Ek.Error, qsTr("Project already loaded"))
     }
     function saveProjectFile(mode) {
-        return callMainWindow("saveProjectXmlFile", [mode])
+        return MainWindow.saveProjectXmlFile(mode)
     }
     function createNewProject() { saveProjectFile(Ek.NewProject) }
     function saveProject(mode) {
@@ -228,7 +264,7 @@ Rectangle {
 
     function pad2(n) { return n < 10 ? "0" + n : "" + n }
     function addLastProject() {
-        if (MainWindow.projName === "default" || mainWindowValue("legacyProject", false))
+        if (MainWindow.projName === "default" || MainWindow.legacyProject)
             return
         var now = new Date()
         var record = {
@@ -308,10 +344,10 @@ Rectangle {
     function updateExpolist() {
         if (MainWindow.isLisk || !MainWindow.projectLoaded)
             return
-        var path = mainWindowValue("expolistPath", "") ?? ""
+        var path = MainWindow.expolistPath
         if (WebcamGlobal.needRegenExpolist || path === "" || !MainWindow.fileExists(path)) {
             webMessageText = ""
-            callMainWindow("makeExpolist")
+            MainWindow.makeExpolist()
         } else {
             webMessageText = qsTr("Exposure sheet not changed")
         }
@@ -509,6 +545,7 @@ Rectangle {
             }
         }
         function onCurrentRobotJobChanged() {
+            appWindow.noteRobotJob()
             if (!WebcamGlobal.connected || WebcamGlobal.currentActiveTab !== Ek.CaptureTab)
                 return
             if (MainWindow.currentRobotJob === Ek.NoJob) {
@@ -533,6 +570,18 @@ Rectangle {
             appWindow.stopPlayback()
             keyHandler.forceActiveFocus()
             appWindow.saveConfirmBox()
+        }
+        // The question closed in any way (Escape, its close button, an answer, another dialog):
+        // no later save may carry out its action.
+        function onQmlDialogUrlChanged() {
+            if (MainWindow.qmlDialogUrl !== "SaveConfirmDialog.qml"
+                    && WebcamGlobal.afterConfirmAction !== Ek.NoAfterConfirmAction)
+                WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
+            // A job's dialog closed in any way once the job has ended: the next progress dialog
+            // closes at its own end.
+            if (MainWindow.qmlDialogUrl !== "LoadDialog.qml" && MainWindow.currentRobotJob === Ek.NoJob
+                    && WebcamGlobal.dialogRemainsVisible)
+                WebcamGlobal.dialogRemainsVisible = false
         }
     }
     Connections {
@@ -873,10 +922,11 @@ Rectangle {
             onButtonClick: appWindow.lightboxWindow()
         }
     }
+    // At the foot of the left column, above the timeline.
     AboutAndProperties {
         id: aboutAndProperties
         x: 0
-        anchors.bottom: statusBar.top
+        anchors.bottom: timelineBox.visible ? timelineBox.top : (statusBar.visible ? statusBar.top : parent.bottom)
         visible: leftColumn.visible
     }
 
@@ -973,6 +1023,8 @@ Rectangle {
             objectName: "renderPane"
             anchors.fill: parent
             visible: false
+            displayAreaWidth: ramPreviewBox.width
+            displayAreaHeight: ramPreviewBox.height
         }
         VideoPane {
             id: videoPane
@@ -1062,5 +1114,19 @@ Rectangle {
         id: toolTip
         root: appWindow
         z: 6000
+    }
+    // Sees every press first and passes it on: any press but one on the timeline's Delete
+    // button disarms a deletion waiting for its confirmation.
+    MouseArea {
+        id: pressWatch
+        objectName: "pressWatch"
+        anchors.fill: parent
+        z: 7000
+        acceptedButtons: Qt.AllButtons
+        onPressed: function(event) {
+            event.accepted = false
+            if (FramesModel.deletionConfirmed && !timelineBox.onDeleteButton(pressWatch, event.x, event.y))
+                FramesModel.deletionConfirmed = false
+        }
     }
 }

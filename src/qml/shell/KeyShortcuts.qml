@@ -4,15 +4,14 @@ import Ek 1.0
 // Holds the keyboard focus of its window and turns key presses into commands.
 Item {
     id: keyHandler
-    // The root of the main window, when this handler lives in it.
-    readonly property var shell: typeof appWindow !== "undefined" ? appWindow : null
+    // The root of the main window, or null in a sub-window, whose root (also `appWindow`) only
+    // offers toggleFullscreen().
+    readonly property var shell: typeof SubWindow === "undefined" ? appWindow : null
+    // The window this handler holds the keys of.
+    readonly property var hostWindow: shell ? MainWindow : SubWindow
     readonly property bool robotRunning: MainWindow.currentRobotJob !== Ek.NoJob
     readonly property bool progressIdle: MainWindow.progressTotal === 0 && MainWindow.progressCurrent === 0
 
-    function callShell(name, args) {
-        if (shell && typeof shell[name] === "function")
-            shell[name].apply(shell, args || [])
-    }
     // Capture, or the deletion that waits for its confirmation.
     function onReturn() {
         if (FramesModel.deletionConfirmed) {
@@ -24,9 +23,18 @@ Item {
             WebcamGlobal.accessToUnavailFeature(Ek.CameraCapture)
         }
     }
+    // Only Delete itself and the keys that confirm it keep a deletion armed.
+    function keepsDeletionArmed(event) {
+        if (MainWindow.qmlDialogVisible)
+            return false
+        if (event.modifiers & Qt.KeypadModifier)
+            return event.key === Qt.Key_Enter || event.key === Qt.Key_Return
+        var plain = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.ShiftModifier | Qt.MetaModifier)) === 0
+        return plain && (event.key === Qt.Key_Delete || event.key === Qt.Key_Return)
+    }
     // The time-lapse of the main window's capture pane.
     function toggleZeitRaffer() {
-        if (shell && shell.capturePane)
+        if (shell)
             shell.capturePane.toggleZeitRaffer()
         else
             console.debug("KeyShortcuts: no capture pane in this window")
@@ -110,18 +118,18 @@ Item {
             case Qt.Key_S: WebcamGlobal.saveProject(); return
             case Qt.Key_A: FramesModel.selectAll(); return
             case Qt.Key_N: WebcamGlobal.projectCreateNew(); return
-            case Qt.Key_W: callShell("previewWindow"); return
-            case Qt.Key_O: callShell("openProject"); return
+            case Qt.Key_W: if (shell) shell.previewWindow(); return
+            case Qt.Key_O: if (shell) shell.openProject(); return
             case Qt.Key_Z: FramesModel.undo(); return
             case Qt.Key_Y: FramesModel.redo(); return
             case Qt.Key_Q: MainWindow.quit(); return
             }
         }
         switch (key) {
-        case Qt.Key_P: callShell("propertiesBox"); return
+        case Qt.Key_P: if (shell) shell.propertiesBox(); return
         case Qt.Key_Escape:
-            if (MainWindow.isFullscreen)
-                MainWindow.normal()
+            if (hostWindow.isFullscreen)
+                hostWindow.normal()
             WebcamGlobal.globalDismiss()
             WebcamGlobal.timelineDismiss()
             return
@@ -130,15 +138,17 @@ Item {
                 WebcamGlobal.mainTabsState = "docsUIisOn"
             return
         case Qt.Key_F3:
-            if (tab !== Ek.DocsTab)
-                callShell("lastProjects")
+            if (tab !== Ek.DocsTab && shell)
+                shell.lastProjects()
             return
         case Qt.Key_F5:
             if (tab === Ek.CaptureTab) {
-                if (WebcamGlobal.connected)
-                    callShell("camReconnectConfirmBox")
-                else
+                if (WebcamGlobal.connected) {
+                    if (shell)
+                        shell.camReconnectConfirmBox()
+                } else {
                     WebcamGlobal.capturingDeviceConnect()
+                }
             } else if (tab === Ek.DocsTab) {
                 WebcamGlobal.webPaneReload()
             }
@@ -146,12 +156,13 @@ Item {
         case Qt.Key_F6:
             if (tab === Ek.DocsTab)
                 WebcamGlobal.webPaneExpand()
-            else
-                callShell("switchLayout", ["maximized"])
+            else if (shell)
+                shell.switchLayout("maximized")
             return
-        case Qt.Key_F11: callShell("toggleFullscreen"); return
+        case Qt.Key_F11: appWindow.toggleFullscreen(); return
         case Qt.Key_F12:
-            callShell("propertiesBox")
+            if (shell)
+                shell.propertiesBox()
             FramesModel.layoutChanged()
             return
         case Qt.Key_Insert: WebcamGlobal.timelineSelectFrame(); return
@@ -186,6 +197,8 @@ Item {
 
     focus: true
     Keys.onPressed: function(event) {
+        if (FramesModel.deletionConfirmed && !keepsDeletionArmed(event))
+            FramesModel.deletionConfirmed = false
         if (MainWindow.qmlDialogVisible)
             dialogKey(event)
         else if (event.modifiers & Qt.KeypadModifier)

@@ -8,7 +8,7 @@ DialogDarkBox {
     readonly property var jobMessages: typeof robotMessgModel !== "undefined" ? robotMessgModel : null
     readonly property int messageCount: jobMessages ? jobMessages.count : 0
     readonly property bool finished: MainWindow.progressTotal === 0
-    readonly property int errorCount: "robotErrorCount" in MainWindow ? MainWindow.robotErrorCount : 0
+    readonly property int errorCount: MainWindow.robotErrorCount
     readonly property alias actionText: action.text
     readonly property alias closeButton: closeButton
     readonly property alias viewVideoButton: viewVideo
@@ -21,15 +21,15 @@ DialogDarkBox {
         actualRobotJob = job
         WebcamGlobal.dialogRemainsVisible = (job === Ek.RenderVideo || job === Ek.ExportFrames)
     }
+    // The job is stopped before the messages are cleared: a cancelled job's "Robot stopped"
+    // goes with them instead of turning up in the next job's list.
     function closeSteps() {
-        if ("robotErrorCount" in MainWindow)
-            MainWindow.robotErrorCount = 0
-        if (jobMessages)
-            jobMessages.clear()
         MainWindow.stopLoadingProject()
         FramesModel.stopThreadAction()
-        if (typeof MainWindow.stopOrvanRobot === "function")
-            MainWindow.stopOrvanRobot("")
+        MainWindow.stopOrvanRobot("")
+        MainWindow.robotErrorCount = 0
+        if (jobMessages)
+            jobMessages.clear()
         WebcamGlobal.dialogRemainsVisible = false
         MainWindow.qmlDialogUrl = ""
     }
@@ -50,7 +50,11 @@ DialogDarkBox {
     width: 380
     height: rows.height + 12
     Behavior on height { NumberAnimation { duration: 400 } }
-    Component.onCompleted: noteJob()
+    // A job that ended while the host faded in is known only to the root.
+    Component.onCompleted: {
+        actualRobotJob = appWindow.lastRobotJob
+        noteJob()
+    }
 
     Connections {
         target: MainWindow

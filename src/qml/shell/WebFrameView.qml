@@ -20,6 +20,10 @@ WebEngineView {
     // The tab's own scroll bar stands beside the view.
     settings.showScrollBars: false
 
+    // A click in the page would keep the keys there: the program's keys (Backspace, F5, F6 and the
+    // rest) go back to the key handler, the page needs none.
+    onActiveFocusChanged: if (activeFocus && typeof keyHandler !== "undefined") keyHandler.forceActiveFocus()
+
     // Page scripts stay off; this runs in the application's own script world.
     function scrollToY(y) {
         runJavaScript("window.scrollTo(window.scrollX, " + Math.max(0, Math.round(y)) + ")",

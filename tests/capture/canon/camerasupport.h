@@ -202,3 +202,17 @@ inline QImage filledImage(int width, int height, QColor color)
     image.fill(color);
     return image;
 }
+
+// Image-quality settings of the body: JPEG only, RAW only, RAW and JPEG of each shot.
+inline constexpr qint32 qualityJpeg = 0x0010FF0F;
+inline constexpr qint32 qualityRaw = 0x0064FF0F;
+inline constexpr qint32 qualityRawJpeg = 0x00640013;
+
+// The body looks at a still picture with a sensor of the picture's size, so that a shot at the
+// default exposure is the picture itself, pixel for pixel.
+inline void stillScene(const QImage &picture, qint32 quality = qualityJpeg)
+{
+    EdsSim::setScene(picture);
+    EdsSim::setCoordinateSystem(picture.size());
+    EdsSim::setProperty(0, kEdsPropID_ImageQuality, quality);
+}

@@ -50,16 +50,20 @@ struct ItemFixture {
         thread->liveViewRunning = live;
     }
     void publish(const QCameraLiveViewThread::PublishedState &state) { thread->setPublishedState(state); }
-    // Live and connected, with the given value lists announced.
+    // Live and connected, then the given value lists announced: the order the worker posts them.
     void goLive(const QCameraLiveViewThread::PublishedState &state = {})
     {
         attach(true);
         publish(state);
         deliver(item.get(), CAMEVENT_LV_STARTED);
-        for (int code : {CAMEVENT_AVLIST_CHANGED, CAMEVENT_TVLIST_CHANGED, CAMEVENT_ISOLIST_CHANGED,
-                         CAMEVENT_WBLIST_CHANGED, CAMEVENT_EXPOCOM_LIST_CHANGED, CAMEVENT_AEMODELIST_CHANGED})
-            deliver(item.get(), code);
+        announceLists();
         clearQueue();
+    }
+    void announceLists()
+    {
+        for (int code : {CAMEVENT_AVLIST_CHANGED, CAMEVENT_TVLIST_CHANGED, CAMEVENT_WBLIST_CHANGED,
+                         CAMEVENT_ISOLIST_CHANGED, CAMEVENT_AEMODELIST_CHANGED, CAMEVENT_EXPOCOM_LIST_CHANGED})
+            deliver(item.get(), code);
     }
     // The thread does not run, so its queue only grows: newCommands() lists what came after this.
     void clearQueue() { baseline = int(thread->queuedCommands().size()); }

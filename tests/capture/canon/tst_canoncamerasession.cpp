@@ -84,7 +84,8 @@ private slots:
         QVERIFY(!item.connected());
     }
 
-    // The chosen camera opens; its lists arrive in text order.
+    // The chosen camera opens and is named, also when its name comes after the first frame has
+    // marked it connected; its lists arrive in text order.
     void connectsChosenCamera()
     {
         EdsSim::setCameras({EdsSim::defaultCamera(), EdsSim::defaultCamera(QStringLiteral("Canon EOS 5D"))});
@@ -93,9 +94,12 @@ private slots:
         item.setGlobal(&global);
         item.setCamindex(1);
         QSignalSpy tv(&item, &QCanonCamWindow::tvListChanged);
+        EdsSim::blockCalls(QStringLiteral("EdsGetPropertyData"), kEdsPropID_ProductName);
         item.connects();
+        QTRY_COMPARE(EdsSim::blockedCalls(), 1);
         QTRY_VERIFY(item.connected());
-        QCOMPARE(item.cameraName(), QStringLiteral("Canon EOS 5D"));
+        EdsSim::releaseBlockedCalls();
+        QTRY_COMPARE(item.cameraName(), QStringLiteral("Canon EOS 5D"));
         QTRY_VERIFY(!item.tvList().isEmpty());
         QTRY_VERIFY(!item.aemModeListCurrent().isEmpty());
         const QStringList keys = item.tvList().keys();
@@ -107,6 +111,22 @@ private slots:
         QTRY_VERIFY(!item.sessionThread());
         QVERIFY(!item.connected());
         QCOMPARE(global.cameraSettings().value("AFMode").toInt(), 0);
+    }
+
+    // The camera index written while the session opens its camera reaches the worker without a
+    // data race (checked by the ThreadSanitizer run): either camera may open, never a mix.
+    void camindexWhileTheSessionOpens()
+    {
+        EdsSim::setCameras({EdsSim::defaultCamera(), EdsSim::defaultCamera(QStringLiteral("Canon EOS 5D"))});
+        QCanonCamWindow item;
+        item.connects();
+        item.setCamindex(1);
+        QTRY_VERIFY(item.connected());
+        QVERIFY2(item.cameraName() == QLatin1String("Canon EOS 600D") || item.cameraName() == QLatin1String("Canon EOS 5D"),
+                 qPrintable(item.cameraName()));
+        item.setCamindex(0);
+        item.disconnects();
+        QTRY_VERIFY(!item.sessionThread());
     }
 
     // A camera that never sends a first frame: the stop still ends the session within seconds,
@@ -139,6 +159,75 @@ private slots:
         QVERIFY(!item.connected());
     }
 
+    // A session hangs in a camera call; the user disconnects twice and connects again at the
+    // fastest live-view rate. The new session waits for the old one to end, then runs alone:
+    // live frames and a captured picture.
+    void connectWhileTheOldSessionHangs()
+    {
+        EdsSim::setCoordinateSystem(QSize(600, 400));
+        QTemporaryDir project;
+        QVERIFY(project.isValid());
+        QCanonCamWindow item;
+        item.connects();
+        QTRY_VERIFY(item.connected());
+        item.setPowerFactor(0);
+        QTRY_VERIFY(item.display()->hasImage());
+        QCameraLiveViewThread *old = item.sessionThread();
+        EdsSim::blockCalls(QStringLiteral("EdsDownloadEvfImage"));
+        QTRY_COMPARE(EdsSim::blockedCalls(), 1);
+
+        item.disconnects();
+        QVERIFY(item.connected()); // the stop request waits for the session
+        item.disconnects();        // the user gives up on it
+        QVERIFY(!item.sessionThread());
+        QVERIFY(!item.connected());
+        QCOMPARE(QCanonCamWindow::endingSessions(), 1);
+
+        QSignalSpy messages(&item, &QCanonCamWindow::message);
+        item.connects();
+        QVERIFY(!item.sessionThread()); // nothing beside the old session
+        QVERIFY(item.busy());
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages[1][0].toInt(), int(Ek::Warning));
+        QCOMPARE(messages[1][1].toString(),
+                 QStringLiteral("The camera is still busy with the previous session. It connects when it is free"));
+
+        EdsSim::releaseBlockedCalls();
+        QTRY_VERIFY(item.sessionThread() && item.sessionThread() != old);
+        QTRY_VERIFY(item.connected());
+        QCOMPARE(QCanonCamWindow::endingSessions(), 0);
+        item.setPowerFactor(0);
+        const int fetched = EdsSim::callCount(QStringLiteral("EdsDownloadEvfImage"));
+        const QImage first = item.display()->image();
+        QTRY_VERIFY(EdsSim::callCount(QStringLiteral("EdsDownloadEvfImage")) > fetched + 10);
+        QTRY_VERIFY(item.display()->image() != first); // the scene moves on
+
+        QSignalSpy saved(&item, &QCanonCamWindow::frameSaved);
+        const QString full = project.filePath(QStringLiteral("frame.jpg"));
+        const QString thumb = project.filePath(QStringLiteral("thumb.jpg"));
+        item.captureFrame(QStringLiteral("jpg"), full, thumb, 0, 0, false, false, false);
+        QVERIFY(saved.wait(10000));
+        QCOMPARE(QImageReader(full).size(), QSize(600, 400));
+        item.disconnects();
+        QTRY_VERIFY(!item.sessionThread());
+    }
+
+    // A connect asked for while the camera list is read (as at start-up) is not lost: the session
+    // starts once the list is read.
+    void connectWhileTheListIsRead()
+    {
+        QCanonCamWindow item;
+        EdsSim::blockCalls(QStringLiteral("EdsGetCameraList"));
+        item.getDevices();
+        QTRY_COMPARE(EdsSim::blockedCalls(), 1);
+        item.connects();
+        QVERIFY(!item.connected());
+        EdsSim::releaseBlockedCalls();
+        QTRY_VERIFY_WITH_TIMEOUT(item.connected(), 10000);
+        item.disconnects();
+        QTRY_VERIFY(!item.sessionThread());
+    }
+
     // Destroyed by the QML in the middle of live view: the worker stops and nothing it still
     // posts reaches the freed item or its display.
     void destroyedDuringSession()
@@ -161,7 +250,7 @@ private slots:
     {
         EdsSim::setLiveViewFrames({jpegOf(halves(960, 640))});
         EdsSim::setCoordinateSystem(QSize(4800, 3200));
-        EdsSim::setCapturedPicture({EdsSimPicture::Jpeg, filledImage(1200, 800, QColor(200, 40, 40))});
+        EdsSim::setScene(filledImage(1200, 800, QColor(200, 40, 40)));
         QTemporaryDir project;
         QVERIFY(project.isValid());
         const QString cap = project.filePath(QStringLiteral("cap")) + QLatin1Char('/');

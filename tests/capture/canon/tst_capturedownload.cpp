@@ -3,6 +3,8 @@
 
 #include "camerasupport.h"
 
+#include "capture/canon/canonvaluetables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -63,6 +65,8 @@ private slots:
     {
         EdsSim::reset();
         EdsSim::setEchoHostChanges(false);
+        // Where the picture's size is not the point, a small sensor keeps the shots quick.
+        EdsSim::setCoordinateSystem(QSize(600, 400));
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cap/tmb")));
     }
@@ -75,7 +79,7 @@ private slots:
 
     void jpegCaptureSavesFrameAndThumbnail()
     {
-        EdsSim::setCapturedPicture({EdsSimPicture::Jpeg, filledImage(600, 300, QColor(200, 40, 40))});
+        stillScene(filledImage(600, 300, QColor(200, 40, 40)));
         Session s;
         s.thread->setPhotoSaveTIFF(true); // a JPEG picture never gets a TIFF copy
         QVERIFY(s.startLive());
@@ -117,7 +121,7 @@ private slots:
             for (int x = 202; x < 405; ++x)
                 picture.setPixel(x, y, qRgb(0, 0, 60));
         }
-        EdsSim::setCapturedPicture({EdsSimPicture::Jpeg, picture});
+        stillScene(picture);
         Session s;
         QVERIFY(s.startLive());
         capture(s, true, 400, 300, true, true);
@@ -175,7 +179,7 @@ private slots:
         QFETCH(QSize, result);
         QFETCH(QPoint, origin);
         const QImage source = patternImage(picture.width(), picture.height());
-        EdsSim::setCapturedPicture({EdsSimPicture::Raw, source});
+        stillScene(source, qualityRaw);
         Session s;
         s.thread->setPhotoSaveTIFF(true);
         QVERIFY(s.startLive());
@@ -216,7 +220,7 @@ private slots:
         QFETCH(bool, saveTiff);
         if (saveTiff && !tiffSupported())
             QSKIP("no TIFF image plug-in");
-        EdsSim::setCapturedPicture({EdsSimPicture::Raw, filledImage(320, 240, QColor(30, 150, 90))});
+        stillScene(filledImage(320, 240, QColor(30, 150, 90)), qualityRaw);
         EdsSim::setProperty(0, kEdsPropID_Evf_WhiteBalance, 8);
         Session s;
         s.thread->setPhotoSaveTIFF(saveTiff);
@@ -308,9 +312,13 @@ private slots:
     {
         QFETCH(int, how);
         FakeClock clock;
-        EdsSim::setTransfer(EdsSim::Transfer::Never);
         Session s;
         QVERIFY(s.startLive());
+        // A first picture shows how the camera numbers its files, so that a lost one is told
+        // from a late one.
+        capture(s);
+        QVERIFY(finished(s));
+        EdsSim::setTransfer(EdsSim::Transfer::Never);
         capture(s);
         QVERIFY(s.drained());
         QVERIFY(s.frames(2));
@@ -323,14 +331,166 @@ private slots:
             clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
         QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
         QCOMPARE(s.window.count(CAMEVENT_CAPTURE_ERROR), how < 2 ? 1 : 0);
-        QVERIFY(s.window.waitFor(CAMEVENT_PROGRESS_TOTAL, 2));
+        QVERIFY(s.window.waitFor(CAMEVENT_PROGRESS_TOTAL, 4));
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_TOTAL).toInt(), 0);
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_ACTION).toString(), QString());
 
         EdsSim::setTransfer(EdsSim::Transfer::AfterShutter);
         capture(s);
-        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, 2));
         QCOMPARE(s.window.count(CAMEVENT_SHOWMSG), 0);
+    }
+
+    // The picture of a capture that timed out comes late, with or after the next capture's:
+    // it is refused, and the next capture keeps its own picture.
+    void latePictureOfAFailedCapture_data()
+    {
+        QTest::addColumn<bool>("earlierPicture");
+        QTest::addColumn<qint32>("quality");
+        QTest::addColumn<int>("cancelled"); // files the worker refused
+        QTest::newRow("first capture of the session") << false << qualityJpeg << 1;
+        QTest::newRow("after a saved capture") << true << qualityJpeg << 1;
+        // Each shot's second file is refused too: one picture per shot.
+        QTest::newRow("RAW and JPEG of each shot") << true << qualityRawJpeg << 4;
+    }
+    void latePictureOfAFailedCapture()
+    {
+        QFETCH(bool, earlierPicture);
+        QFETCH(qint32, quality);
+        QFETCH(int, cancelled);
+        FakeClock clock;
+        // The time-out passes on the test's clock, so the shutter must not take real time.
+        EdsSim::setTiming(EdsSimTiming::instant());
+        Session s;
+        QVERIFY(s.startLive());
+        int saved = 0;
+        if (earlierPicture) {
+            stillScene(filledImage(600, 400, Qt::green), quality);
+            capture(s);
+            QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, ++saved));
+        }
+        stillScene(filledImage(600, 400, Qt::red), quality);
+        EdsSim::setTransfer(EdsSim::Transfer::Held);
+        capture(s);
+        QVERIFY(s.drained());
+        QTRY_COMPARE(EdsSim::shotsTaken(), saved + 1);
+        clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
+
+        stillScene(filledImage(600, 400, Qt::blue), quality);
+        capture(s);
+        QVERIFY(s.drained());
+        QTRY_COMPARE(EdsSim::shotsTaken(), saved + 2);
+        EdsSim::releaseHeldTransfers(); // the camera catches up: the red picture, then the blue one
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, saved + 1));
+        QTRY_COMPARE(EdsSim::picturesCancelled(), cancelled);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), saved + 1);
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 1);
+        const QColor pixel = QImage(full()).pixelColor(300, 200);
+        QVERIFY2(pixel.blue() > 200 && pixel.red() < 50, qPrintable(pixel.name()));
+        QCOMPARE(EdsSim::picturesCompleted(), saved + 1);
+    }
+
+    // The shot is the scene at the moment of the shutter, exposed by the body's settings.
+    void movingSceneGivesDifferentPictures()
+    {
+        Session s;
+        QVERIFY(s.startLive());
+        QList<QImage> pictures;
+        for (int i = 0; i < 2; ++i) {
+            capture(s);
+            QVERIFY(finished(s, i + 1));
+            pictures.append(QImage(full()).convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 2);
+        QCOMPARE(pictures[0].size(), QSize(600, 400));
+        int changed = 0;
+        for (int y = 0; y < 400; y += 4) {
+            for (int x = 0; x < 600; x += 4) {
+                const QRgb a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y);
+                changed += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 90;
+            }
+        }
+        QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
+    }
+
+    void exposureChangesBrightness_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("ISO 200: one stop more") << 15 << quint32(0x50) << 2.0;
+        QTest::newRow("ISO 400: two stops more") << 15 << quint32(0x58) << 4.0;
+        QTest::newRow("1/60 s: one stop more") << 4 << quint32(0x68) << 2.0;
+        QTest::newRow("f/8: one stop less") << 1 << quint32(0x38) << 0.5;
+    }
+    void exposureChangesBrightness()
+    {
+        QFETCH(int, command);
+        QFETCH(quint32, code);
+        QFETCH(double, factor);
+        stillScene(filledImage(600, 400, QColor(50, 50, 50)));
+        Session s;
+        QVERIFY(s.startLive());
+        auto brightness = [&] {
+            const QImage picture(full());
+            return qGray(picture.pixel(300, 200));
+        };
+        capture(s);
+        QVERIFY(finished(s));
+        const int before = brightness();
+        QVERIFY(qAbs(before - 50) <= 2);
+        if (command == 15)
+            s.thread->requestSetIso(CanonValueTables::isoIndexOf(code));
+        else if (command == 4)
+            s.thread->requestSetTv(CanonValueTables::tvIndexOf(code));
+        else
+            s.thread->requestSetAv(CanonValueTables::avIndexOf(code), 0);
+        QVERIFY(s.drained());
+        capture(s);
+        QVERIFY(finished(s, 2));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 2);
+        QVERIFY2(qAbs(brightness() - 50 * factor) <= 3, qPrintable(QString::number(brightness())));
+    }
+
+    // The saved picture is cut from the middle of the full-size shot, unscaled.
+    void pictureIsCutFromTheFullShot_data()
+    {
+        QTest::addColumn<bool>("crop");
+        QTest::addColumn<QSize>("saved");
+        QTest::addColumn<QPoint>("origin"); // the sensor pixel at the saved picture's top-left
+        QTest::newRow("cut to 1920 x 1080") << true << QSize(1920, 1080) << QPoint(2040, 1460);
+        QTest::newRow("whole shot") << false << QSize(6000, 4000) << QPoint(0, 0);
+    }
+    void pictureIsCutFromTheFullShot()
+    {
+        QFETCH(bool, crop);
+        QFETCH(QSize, saved);
+        QFETCH(QPoint, origin);
+        // Red counts the columns and green the rows of the default 6000 x 4000 sensor.
+        const QSize sensor(6000, 4000);
+        QImage ruler(sensor, QImage::Format_RGB32);
+        for (int y = 0; y < sensor.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(ruler.scanLine(y));
+            for (int x = 0; x < sensor.width(); ++x)
+                line[x] = qRgb(x * 255 / (sensor.width() - 1), y * 255 / (sensor.height() - 1), 128);
+        }
+        EdsSim::setCoordinateSystem(sensor);
+        EdsSim::setScene(ruler);
+        Session s;
+        QVERIFY(s.startLive());
+        capture(s, crop, 1920, 1080);
+        QVERIFY(finished(s));
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 1);
+        const QImage picture(full());
+        QCOMPARE(picture.size(), saved);
+        for (const QPoint &at : {QPoint(8, 8), QPoint(saved.width() - 9, saved.height() - 9)}) {
+            const QPoint source = origin + at;
+            const QColor pixel = picture.pixelColor(at);
+            QVERIFY2(qAbs(pixel.red() - source.x() * 255 / 5999) <= 3 && qAbs(pixel.green() - source.y() * 255 / 3999) <= 3,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(at.x()).arg(at.y()).arg(pixel.name())));
+        }
     }
 
     // A transfer that fails or comes short saves nothing and reports the failure.
@@ -345,8 +505,7 @@ private slots:
     void failedTransfer()
     {
         QFETCH(int, how);
-        EdsSimPicture picture{EdsSimPicture::Jpeg, filledImage(400, 300, Qt::blue)};
-        EdsSim::setCapturedPicture(picture);
+        stillScene(filledImage(400, 300, Qt::blue));
         Session s;
         QVERIFY(s.startLive());
         // An earlier picture is saved first; nothing of it may be written again.
@@ -354,8 +513,7 @@ private slots:
         QVERIFY(finished(s));
         QVERIFY(QFile::remove(full()));
         QVERIFY(QFile::remove(thumb()));
-        picture.truncated = how == 1;
-        EdsSim::setCapturedPicture(picture);
+        EdsSim::setTransferTruncated(how == 1);
         if (how == 0)
             EdsSim::injectFailure(QStringLiteral("EdsDownload"), EDS_ERR_COMM_DISCONNECTED);
         else if (how == 2)
@@ -392,7 +550,7 @@ private slots:
         QFETCH(QString, text);
         if (how == 2 && !tiffSupported())
             QSKIP("no TIFF image plug-in");
-        EdsSim::setCapturedPicture({how == 2 ? EdsSimPicture::Raw : EdsSimPicture::Jpeg, filledImage(200, 100, Qt::gray)});
+        stillScene(filledImage(200, 100, Qt::gray), how == 2 ? qualityRaw : qualityJpeg);
         QString fullPath = full();
         if (how == 0)
             fullPath = dir->filePath(QStringLiteral("missing/frame.jpg"));

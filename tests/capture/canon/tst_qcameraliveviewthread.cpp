@@ -6,6 +6,7 @@
 
 #include <QImageReader>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace {
@@ -116,9 +117,40 @@ private slots:
         QVERIFY(!s.thread->liveViewRunning);
         QVERIFY(s.window.waitFor(CAMEVENT_SHUTDOWN));
         QVERIFY(s.display.waitFor(CAMEVENT_LV_STOPPED));
-        const QStringList tail = {"EdsGetPropertyData(camera,0x500)", "EdsSetPropertyData(camera,0x500,0x0)",
-                                  "EdsCloseSession", "EdsRelease(camera)", "EdsTerminateSDK"};
+        // The body is gone: the output device cannot be read back, so it is not written.
+        const QStringList tail = {"EdsGetPropertyData(camera,0x500)", "EdsCloseSession", "EdsRelease(camera)",
+                                  "EdsTerminateSDK"};
         QCOMPARE(sessionCalls().mid(sessionCalls().size() - tail.size()), tail);
+    }
+
+    // Two sessions on two cameras, with live views of different sizes: the first one to end
+    // leaves the SDK and the live-view buffer to the other.
+    void sessionsShareTheSdk()
+    {
+        EdsSimCamera second = EdsSim::defaultCamera(QStringLiteral("Canon EOS 5D"));
+        second.liveViewSize = QSize(320, 212);
+        second.sensorSize = QSize(600, 400);
+        EdsSim::setCameras({EdsSim::defaultCamera(), second});
+        auto first = std::make_unique<Session>();
+        Session other(true, false, 1);
+        QVERIFY(first->startLive());
+        QVERIFY(first->frames(2));
+        QVERIFY(other.startLive());
+        QVERIFY(other.frames(2));
+        QVERIFY(first->frames(2));
+        QVERIFY(first->finish());
+        first.reset();
+        QVERIFY(EdsSim::sdkRunning());
+
+        QVERIFY(other.frames(5));
+        QCOMPARE(QImage::fromData(copyLiveViewFrame(), "JPEG").size(), QSize(320, 212));
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("frame.jpg"));
+        other.thread->requestCapture(QStringLiteral("jpg"), full, dir.filePath(QStringLiteral("thumb.jpg")), 0, 0,
+                                     false, false, false);
+        QVERIFY(other.window.waitFor(CAMEVENT_FRAME_SAVED, 1, 10000));
+        QCOMPARE(QImageReader(full).size(), QSize(600, 400));
+        QVERIFY(other.finish());
     }
 
     void stopEndsTheSession()

@@ -17,10 +17,7 @@ namespace {
 // Puts a JPEG into the shared buffer as the worker does.
 void putFrame(const QByteArray &bytes)
 {
-    QMutexLocker lock(&liveViewBufferMutex);
-    liveViewBuffer = static_cast<char *>(std::realloc(liveViewBuffer, size_t(bytes.size())));
-    std::memcpy(liveViewBuffer, bytes.constData(), size_t(bytes.size()));
-    liveViewBufferLength = int(bytes.size());
+    QVERIFY(storeLiveViewFrame(bytes.constData(), int(bytes.size())));
 }
 
 void send(QObject *display, int code)

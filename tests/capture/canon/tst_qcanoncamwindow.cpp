@@ -4,6 +4,7 @@
 
 #include "canonitemsupport.h"
 
+#include "capture/canon/qcanoncamcapturewnd.h"
 #include "shell/ek.h"
 
 #include <QJSEngine>
@@ -295,6 +296,7 @@ private slots:
     {
         ItemFixture f;
         f.goLive(exposureState()); // 4800 x 3200 over 960 x 800: scale 5 x 4
+        QCOMPARE(f.item->display()->coordScale(), QPointF(5, 4));
         f.item->setZoomRectPos(100, 50);
         QCoreApplication::sendPostedEvents(f.item.get(), 0);
         deliver(f.item.get(), CAMEVENT_ZOOMPOS_NEEDCHANGE, QPointF(-3.5, 10.9));
@@ -304,6 +306,7 @@ private slots:
         square.evfImageHeight = 640;
         f.publish(square);
         deliver(f.item.get(), CAMEVENT_COORDSYSTEM_SIZE); // scale 5 x 5
+        QCOMPARE(f.item->display()->coordScale(), QPointF(5, 5));
         f.item->setSize(QSizeF(960, 640));
         deliver(f.item.get(), CAMEVENT_ZOOMRECT_CHANGED, QRect(1, 0, 2000, 1000));
         QCOMPARE(f.item->zoomRectWidth(), 192.0);
@@ -315,16 +318,13 @@ private slots:
         QCOMPARE(f.item->zoomRectPosY(), 0.0);
     }
 
-    // Live view started: connected, zoom possible, camera named and counted, settings re-sent.
+    // Live view started: connected, zoom possible, camera named and counted.
     void liveViewStarted()
     {
         ItemFixture f;
         f.attach(true);
         f.publish(exposureState());
-        for (int code : {CAMEVENT_TVLIST_CHANGED, CAMEVENT_WBLIST_CHANGED})
-            deliver(f.item.get(), code);
         f.thread->cameraCount = 2;
-        f.global.setCameraSettings({{"Tv", "1/30"}, {"WB", "Daylight"}});
         QSignalSpy connected(f.item.get(), &QCanonCamWindow::connectedChanged);
         deliver(f.item.get(), CAMEVENT_LV_STARTED);
         QVERIFY(f.item->connected());
@@ -333,9 +333,44 @@ private slots:
         QCOMPARE(f.item->cameraName(), QStringLiteral("Canon EOS 600D"));
         QCOMPARE(f.item->camcount(), 2);
         QCOMPARE(f.item->coordSystemWidth(), 4800.0);
-        QCOMPARE(queued(f.thread), QStringLiteral("4(40,0) 0(1,6700)"));
-        QCOMPARE(f.item->tvListCurrent(), QStringLiteral("1/30"));
         QVERIFY(!f.item->busy());
+    }
+
+    // The worker announces the value lists after the live-view start: a stored value reaches the
+    // camera when its list arrives, and the camera's own value does not replace it meanwhile; a
+    // value the camera does not offer gives way to the camera's. The next session starts with no
+    // lists.
+    void storedSettingsWaitForTheirLists()
+    {
+        ItemFixture f;
+        f.global.setCameraSettings({{"Tv", "1/30"}, {"WB", "ColorTemp"}, {"WBtemp", 5200}, {"ISO", "400"}, {"Av", "3.5"}});
+        f.attach(true);
+        f.publish(exposureState());
+        deliver(f.item.get(), CAMEVENT_LV_STARTED);
+        QCOMPARE(queued(f.thread), QString()); // no list yet
+        deliver(f.item.get(), CAMEVENT_ISO_CHANGED, 4); // the camera's own ISO 100
+        QCOMPARE(f.global.cameraSettings().value("ISO").toString(), QStringLiteral("400"));
+
+        f.announceLists();
+        QCOMPARE(queued(f.thread), QStringLiteral("4(40,0) 0(8,5200) 15(10,0)"));
+        QCOMPARE(f.item->isoListCurrent(), QStringLiteral("400"));
+        QCOMPARE(f.item->tvListCurrent(), QStringLiteral("1/30"));
+        QCOMPARE(f.item->wbListCurrent(), QStringLiteral("ColorTemp"));
+        QCOMPARE(f.global.cameraSettings().value("WBtemp").toInt(), 5200);
+        deliver(f.item.get(), CAMEVENT_ISO_CHANGED, 10); // the camera reports what it was given
+        deliver(f.item.get(), CAMEVENT_AV_CHANGED, 9);   // f/3.5 is not offered: the camera's f/2
+        QCOMPARE(f.global.cameraSettings().value("ISO").toString(), QStringLiteral("400"));
+        QCOMPARE(f.global.cameraSettings().value("Av").toString(), QStringLiteral("2"));
+
+        QSignalSpy tvList(f.item.get(), &QCanonCamWindow::tvListChanged);
+        f.item->disconnects();
+        f.item->disconnects();
+        QVERIFY(!f.item->sessionThread());
+        QCOMPARE(tvList.count(), 1);
+        for (const QVariantMap &list : {f.item->avList(), f.item->tvList(), f.item->isoList(), f.item->wbList(),
+                                        f.item->expoCompList(), f.item->aemModeList().toMap()})
+            QVERIFY(list.isEmpty());
+        QCOMPARE(f.global.cameraSettings().value("ISO").toString(), QStringLiteral("400"));
     }
 
     void geometryWithoutSizes()
@@ -373,9 +408,9 @@ private slots:
         f.item->setCamindex(2);
         QVERIFY(catcher.contains(QStringLiteral("current cam index: \"2\"")));
         f.attach(false);
-        QCOMPARE(f.thread->camindex, 2);
+        QCOMPARE(f.thread->camindex.load(), 2);
         f.item->setCamindex(1);
-        QCOMPARE(f.thread->camindex, 1);
+        QCOMPARE(f.thread->camindex.load(), 1);
         QCOMPARE(changed.count(), 2);
         QSignalSpy messages(f.item.get(), &QCanonCamWindow::message);
         f.item->connects();

@@ -5,18 +5,19 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSize>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 // A scripted capture device shared by a test and the backends the item makes of it.
 // Frames are drawn by `draw` (a solid `color` by default) at `size`, which set(3/4) changes, and
 // handed out as a view into a wider buffer, so their rows are padded as a real device's may be.
 struct FakeCamera
 {
-    mutable QMutex mutex;
+    // Standard primitives, so that ThreadSanitizer sees the hand-overs.
+    mutable std::mutex mutex;
     bool openOk = true;
     int failingReadsAfterOpen = 0; // reads that deliver nothing right after open
     int framesBeforeStop = -1; // after this many frames every read fails; -1 never
@@ -24,7 +25,11 @@ struct FakeCamera
     QSize size{160, 120};
     QColor color = Qt::red;
     std::function<QImage(const QSize &)> draw;
+    bool holdReads = false; // a read waits while this is set: a device that hangs
+    std::condition_variable readsLetGo;
 
+    int readsHeld = 0;
+    bool releasedDuringRead = false; // the device was released while a read used it
     int opens = 0;
     int releases = 0;
     int reads = 0; // successful ones, over the whole test
@@ -34,18 +39,29 @@ struct FakeCamera
 
     int readCount() const
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return reads;
     }
     bool opened() const
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return isOpen;
+    }
+    int held() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return readsHeld;
+    }
+    void letReadsGo()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holdReads = false;
+        readsLetGo.notify_all();
     }
     template<typename F>
     void change(F &&f)
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         f(*this);
     }
 };
@@ -60,7 +76,7 @@ public:
 
     bool open(int index) override
     {
-        QMutexLocker lock(&m_camera->mutex);
+        std::lock_guard<std::mutex> lock(m_camera->mutex);
         ++m_camera->opens;
         m_camera->openedIndex = index;
         m_camera->isOpen = m_camera->openOk;
@@ -71,8 +87,15 @@ public:
 
     bool read(cv::Mat &frame) override
     {
-        QMutexLocker lock(&m_camera->mutex);
+        std::unique_lock<std::mutex> lock(m_camera->mutex);
         FakeCamera &c = *m_camera;
+        m_reading = true;
+        while (c.holdReads) {
+            ++c.readsHeld;
+            c.readsLetGo.wait(lock);
+            --c.readsHeld;
+        }
+        m_reading = false;
         ++m_readsSinceOpen;
         if (!c.isOpen || m_readsSinceOpen <= c.failingReadsAfterOpen
             || (c.framesBeforeStop >= 0 && m_framesSinceOpen >= c.framesBeforeStop)) {
@@ -102,7 +125,7 @@ public:
 
     bool set(int propertyId, double value) override
     {
-        QMutexLocker lock(&m_camera->mutex);
+        std::lock_guard<std::mutex> lock(m_camera->mutex);
         m_camera->sets.append({propertyId, value});
         if (propertyId == 3)
             m_camera->size.setWidth(int(value));
@@ -113,7 +136,9 @@ public:
 
     void release() override
     {
-        QMutexLocker lock(&m_camera->mutex);
+        std::lock_guard<std::mutex> lock(m_camera->mutex);
+        if (m_reading)
+            m_camera->releasedDuringRead = true;
         ++m_camera->releases;
         m_camera->isOpen = false;
     }
@@ -122,4 +147,5 @@ private:
     std::shared_ptr<FakeCamera> m_camera;
     int m_framesSinceOpen = 0;
     int m_readsSinceOpen = 0;
+    bool m_reading = false; // under the camera's mutex
 };

@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -82,6 +83,8 @@ private slots:
 
     void pauseAndFrameRate();
     void setFrameSize();
+    void hungDeviceLeavesTheWindowFree_data();
+    void hungDeviceLeavesTheWindowFree();
     void versionAndSettingsDialog();
     void realDeviceMissing();
     void russianMessages();
@@ -530,6 +533,62 @@ void TstQOpenCVWidget::setFrameSize()
     QCOMPARE(m_item->coordSystemHeight(), 240.0);
     QCOMPARE(size.count(), 1);
     QTRY_VERIFY(!m_item->busy());
+}
+
+// A device that hangs in a read: the window's waits end at their bound and the grab is left to
+// end on its own, holding the device until then and touching nothing of the item.
+void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("disconnect") << "disconnect";
+    QTest::newRow("frame size") << "frame size";
+    QTest::newRow("item destroyed") << "destroy";
+}
+
+void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree()
+{
+    QFETCH(QString, action);
+    connectItem();
+    m_camera->change([](FakeCamera &c) { c.holdReads = true; });
+    QTRY_COMPARE(m_camera->held(), 1);
+
+    // Lets the device go after 20 s whatever happens, so a wait without bound fails instead of hanging.
+    std::atomic<bool> rescued{false};
+    std::unique_ptr<QThread> watchdog(QThread::create([&] {
+        for (int i = 0; i < 200 && m_camera->held() > 0; ++i)
+            QThread::msleep(100);
+        if (m_camera->held() > 0) {
+            rescued = true;
+            m_camera->letReadsGo();
+        }
+    }));
+    watchdog->start();
+    if (action == QLatin1String("disconnect"))
+        m_item->disconnects();
+    else if (action == QLatin1String("frame size"))
+        m_item->setFrameSize(320, 240);
+    else
+        m_item.reset();
+    QVERIFY(!rescued);
+
+    if (action == QLatin1String("disconnect"))
+        QVERIFY(!m_item->connected());
+    if (action == QLatin1String("frame size"))
+        m_camera->change([](FakeCamera &c) { QVERIFY(c.sets.isEmpty()); });
+    if (action != QLatin1String("frame size"))
+        QVERIFY(m_camera->opened()); // the hung grab still holds the device
+    m_camera->letReadsGo();
+    QVERIFY(watchdog->wait(30000));
+    if (action == QLatin1String("frame size")) {
+        const int reads = m_camera->readCount();
+        QTRY_VERIFY(m_camera->readCount() > reads + 2); // the grab loop goes on
+        m_item->disconnects();
+    }
+    QTRY_VERIFY(!m_camera->opened()); // released by the last one holding it
+    m_camera->change([](FakeCamera &c) {
+        QCOMPARE(c.releases, 1);
+        QVERIFY(!c.releasedDuringRead);
+    });
 }
 
 void TstQOpenCVWidget::versionAndSettingsDialog()

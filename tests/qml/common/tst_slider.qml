@@ -12,6 +12,9 @@ Item {
     Slider { id: flatRange; x: 10; y: 110; itemWidth: 200; minimum: 5; maximum: 5; value: 5 }
     SignalSpy { id: manual; target: slider; signalName: "changedManually" }
     SignalSpy { id: released; target: slider; signalName: "handlerReleased" }
+    // What a handler of changedManually() reads.
+    property real valueAtSignal: -1
+    Connections { target: slider; function onChangedManually() { page.valueAtSignal = slider.value } }
 
     TestCase {
         name: "Slider"
@@ -45,6 +48,7 @@ Item {
             compare(released.count, 1)
             compare(slider.value, Math.round(100 * (slider.handleX - 2) / 368))
             compare(slider.value % 1, 0)
+            compare(page.valueAtSignal, slider.value)
         }
 
         function test_binaryDrag() {

@@ -174,6 +174,8 @@ TestCase {
         var bar = timeline.ruler
         compare(bar.stepFor(data.width / Math.max(1, data.frames - 1)), data.step)
         reset(plain(data.frames))
+        // The ruler counts the cards once the list has laid them out.
+        tryCompare(bar, "count", data.frames)
         verify(isFinite(bar.itemWidth))
         compare(bar.rulerStep, bar.stepFor(bar.itemWidth))
         var frame = bar.frameAt(bar.width / 2)

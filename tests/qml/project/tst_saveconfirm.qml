@@ -62,9 +62,9 @@ TestCase {
         mainRoot.openProject(second)
         compare(WebcamGlobal.afterConfirmAction, Ek.OpenProjectAfterConfirm)
         compare(MainWindow.projPath, first)
-        answer(confirmDialog(), "Ok")
+        answer(confirmDialog(), "Save")
         compare(MainWindow.qmlDialogUrl, "")
-        // Saved, then the pending project opens from the save's completion.
+        // Saved, then the pending project opens.
         tryCompare(MainWindow, "projPath", second, 10000)
         tryCompare(MainWindow, "projectLoaded", true)
         tryCompare(MainWindow, "currentThreadOperation", Ek.ONoOperation, 10000)
@@ -78,7 +78,7 @@ TestCase {
         changeProject()
         var title = WebcamGlobal.movieTitle
         mainRoot.openProject(second)
-        answer(confirmDialog(), "Cancel")
+        answer(confirmDialog(), "Don't save")
         compare(MainWindow.qmlDialogUrl, "")
         compare(WebcamGlobal.afterConfirmAction, Ek.NoAfterConfirmAction)
         tryCompare(MainWindow, "projPath", second, 10000)
@@ -97,7 +97,7 @@ TestCase {
         compare(WebcamGlobal.afterConfirmAction, Ek.CreateProjectAfterConfirm)
         var path = fixture.makeDir() + "/created.orvx"
         fixture.answerFile(path)
-        answer(confirmDialog(), "Cancel")
+        answer(confirmDialog(), "Don't save")
         tryCompare(MainWindow, "projName", "created")
         verify(MainWindow.projPath !== before)
     }
@@ -108,10 +108,9 @@ TestCase {
         MainWindow.quit(false)
         compare(WebcamGlobal.afterConfirmAction, Ek.QuitAfterConfirm)
         WebcamGlobal.paused = false
-        answer(confirmDialog(), "Cancel")
+        answer(confirmDialog(), "Don't save")
         compare(MainWindow.qmlDialogUrl, "")
         // The forced quit went through: quiet exit allowed and the live picture paused.
-        verify(MainWindow.allowQuietExit)
-        verify(WebcamGlobal.paused)
+        tryVerify(function() { return MainWindow.allowQuietExit && WebcamGlobal.paused })
     }
 }

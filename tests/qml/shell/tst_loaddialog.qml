@@ -4,7 +4,8 @@ import Ek 1.0
 import "qrc:/"
 
 Item {
-    id: page
+    id: appWindow
+    property int lastRobotJob: Ek.NoJob
     width: 600
     height: 600
 

@@ -154,6 +154,8 @@ TestCase {
             MainWindow.addSetting("currentCapturingDevice", data.setting)
         mainRoot.loadCapturingPlugin()
         compare(mainRoot.cameraQML.window, data.window)
+        compare(MainWindow.cameraQML.window, data.window)
+        tryVerify(function() { return MainWindow.capturingDeviceObject === mainRoot.capturingDeviceObject })
         compare(MainWindow.currentCapturingDevice, data.device)
         MainWindow.clearSetting("currentCapturingDevice")
     }

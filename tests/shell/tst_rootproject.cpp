@@ -1,0 +1,410 @@
+// The project's work through the real root, as the user does it: the save question with its
+// keys and answers, the project properties' "Save and close", and a capture from the simulated
+// camera while a clean-up runs.
+
+#include "frames/framesmodel.h"
+#include "project/projectxml.h"
+#include "rootwindow.h"
+#include "sceneitems.h"
+#include "scripteddialogs.h"
+#include "shell/ek.h"
+#include "shell/globalconstants.h"
+#include "shell/startup.h"
+#include "shell/webcamglobal.h"
+#include "testproject.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A file as an earlier session left it: written an hour ago.
+void writeOld(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.flush();
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+// `name`.orvx in `dir` with `frames` frames, each with its picture and thumbnail.
+QString makeProject(const QString &dir, const QString &name, int frames)
+{
+    TestProjectFiles files;
+    files.picture = QStringLiteral("f%1.jpg");
+    return writeTestProject(dir, name, frames, [](int n, bool reference) {
+        return reference ? QImage() : plainPicture(QSize(320, 240), QColor::fromHsv(n * 50 % 360, 160, 200));
+    }, files);
+}
+
+int countStrays(const QString &dir)
+{
+    return int(QDir(dir).entryList({QStringLiteral("stray*")}, QDir::Files).size());
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// File dialogs as the desktop shows them: each runs an event loop of its own until the user
+// answers, which the user does once the dialog shown before it has gone.
+class ModalDialogs : public ScriptedDialogs
+{
+public:
+    std::function<bool()> answerWhen;
+
+    QString openFileName(QWindow *parent, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        waitForUser();
+        return ScriptedDialogs::openFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWindow *parent, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        waitForUser();
+        return ScriptedDialogs::saveFileName(parent, caption, dir, filter);
+    }
+
+private:
+    void waitForUser()
+    {
+        QEventLoop loop;
+        QTimer look;
+        int looks = 0;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (!answerWhen || answerWhen() || ++looks > 2000)
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
+};
+
+} // namespace
+
+class TstRootProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void captureDuringCleanupKeepsTheNewFrame();
+    void leavingTheQuestionDropsItsAction_data();
+    void leavingTheQuestionDropsItsAction();
+    void answersOfTheQuestion_data();
+    void answersOfTheQuestion();
+    void propertiesSaveAndCloseWritesEveryText();
+
+private:
+    void start(const QString &project, const QString &locale = QStringLiteral("en_US"));
+    WebcamGlobal *g() const { return m_window->webcamGlobal(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_window.get(), key, modifiers);
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        return nullptr;
+    }
+    QQuickItem *dialogHost() const
+    {
+        for (QQuickItem *i : m_window->rootObject()->childItems())
+            if (QByteArray(i->metaObject()->className()).startsWith("Dialog_QMLTYPE"))
+                return i;
+        return nullptr;
+    }
+    bool dialogHostHidden() const { return dialogHost() && !dialogHost()->isVisible(); }
+    void click(QQuickItem *target)
+    {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(target));
+    }
+    // Changes the open project as the user does: Ctrl+D duplicates the current frame.
+    void changeProject();
+    // The save question shown in full, after a command that leaves the changed project.
+    QQuickItem *question();
+    // Whether the program went to quit: it stores the window's place only then.
+    static bool quitStarted() { return QSettings(vendorName, productEditionName).contains("mainwindow/geometry"); }
+
+    QTemporaryDir m_dir;
+    RootWindow m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void TstRootProject::initTestCase()
+{
+    Startup::registerQmlTypes();
+}
+
+void TstRootProject::init()
+{
+    // A warning from any of the program's own QML files fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:/")));
+}
+
+void TstRootProject::cleanup()
+{
+    m_window.stop();
+}
+
+// The program started as the user starts it: the language from the settings, the project on
+// the command line.
+void TstRootProject::start(const QString &project, const QString &locale)
+{
+    auto dialogs = std::make_unique<ModalDialogs>();
+    dialogs->answerWhen = [this] { return dialogHostHidden(); };
+    m_dialogs = dialogs.get();
+    if (m_window.start(locale, {QStringLiteral("kelvora"), project}, QSize(1280, 800), std::move(dialogs)))
+        m_window.waitForProject();
+}
+
+// A capture from the simulated camera lands while the clean-up is still removing the strays of
+// the pictures folder; everything of the new frame stays. A round whose capture ended after the
+// clean-up tells nothing: the next one gives the clean-up more strays.
+void TstRootProject::captureDuringCleanupKeepsTheNewFrame()
+{
+    const QString path = makeProject(m_dir.path(), "take", 3);
+    const QString cap = m_dir.path() + "/take_files/cap/";
+    start(path);
+    FramesModel *model = m_window->framesModel();
+    g()->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(g()->connected() && g()->ready(), 15000);
+
+    int straysWhenCaptured = -1;
+    const QMetaObject::Connection watch =
+            connect(model, &QAbstractItemModel::rowsInserted, this, [&] { straysWhenCaptured = countStrays(cap); });
+    const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
+    bool overlapped = false;
+    for (int round = 0, strays = 4000; round < 4 && !overlapped; ++round, strays *= 4) {
+        for (int i = 0; i < strays; ++i) {
+            const QString name = QStringLiteral("stray%1.jpg").arg(i);
+            writeOld(cap + name, {});
+            if (i % 8 == 0)
+                writeOld(cap + "tmb/" + name, {});
+        }
+        const int frames = model->framesCount();
+        straysWhenCaptured = -1;
+
+        emit g()->saveAndCleanup();
+        QCOMPARE(m_window->currentThreadOperation(), int(Ek::oCleanupProject));
+        emit g()->doCaptureFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(model->framesCount() == frames + 1 && g()->capturingInprogress() == -1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->currentThreadOperation(), int(Ek::oNoOperation), 60000);
+        overlapped = straysWhenCaptured > 0;
+
+        const Frame frame = model->frames().constLast();
+        QVERIFY2(QFileInfo::exists(cap + frame.capFull), qPrintable(frame.capFull));
+        QVERIFY2(QFileInfo::exists(cap + "tmb/" + frame.capTumb), qPrintable(frame.capTumb));
+        QCOMPARE(countStrays(cap) + countStrays(cap + "tmb"), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(file.readAll()));
+        const QList<AttributeMap> written = ProjectXml::frameAttributes(doc.documentElement());
+        QCOMPARE(written.size(), frames + 1);
+        QCOMPARE(written.constLast().value("capFull"), frame.capFull);
+        QCOMPARE(written.constLast().value("capTumb"), frame.capTumb);
+        QVERIFY(!g()->projectChanged());
+    }
+    QVERIFY2(overlapped, "no capture ended while the clean-up ran");
+}
+
+void TstRootProject::changeProject()
+{
+    FramesModel *model = m_window->framesModel();
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden() && !model->threading(), 10000);
+    const int frames = model->framesCount();
+    key(Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(model->framesCount() == frames + 1 && !model->threading(), 10000);
+    QVERIFY(g()->projectChanged());
+    QVERIFY(!m_window->allowQuietExit());
+}
+
+QQuickItem *TstRootProject::question()
+{
+    QQuickItem *dialog = nullptr;
+    QTest::qWaitFor([&] {
+        dialog = item(QStringLiteral("saveConfirmDialog"));
+        return dialog && dialogHost()->opacity() == 1;
+    }, 10000);
+    return dialog;
+}
+
+void TstRootProject::leavingTheQuestionDropsItsAction_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close button") << "close button";
+    QTest::newRow("another dialog") << "another dialog";
+    QTest::newRow("left open while the autosave saves") << "autosave";
+}
+
+// Ctrl+Q asks; the question goes without an answer; a later save keeps the program open.
+void TstRootProject::leavingTheQuestionDropsItsAction()
+{
+    QFETCH(QString, leave);
+    const QString path = makeProject(m_dir.path(), "leave", 2);
+    start(path);
+    changeProject();
+    key(Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(question());
+
+    if (leave == "Escape") {
+        key(Qt::Key_Escape);
+    } else if (leave == "close button") {
+        click(dialogHost()->property("closeButton").value<QQuickItem *>());
+    } else if (leave == "another dialog") {
+        // A background operation's progress dialog takes the question's place.
+        m_window->setProgressTotal(10);
+        QTRY_VERIFY(item(QStringLiteral("saveConfirmDialog")) == nullptr);
+        m_window->setProgressTotal(0);
+    } else {
+        emit g()->autosave();
+        QTRY_VERIFY(!g()->projectChanged());
+        QVERIFY(!quitStarted());
+        QVERIFY(item(QStringLiteral("saveConfirmDialog")));
+        key(Qt::Key_Escape);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden(), 10000);
+    QCOMPARE(g()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
+
+    changeProject();
+    key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!g()->projectChanged());
+    QCOMPARE(read(path).count("<Frame "), 4);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!quitStarted());
+}
+
+void TstRootProject::answersOfTheQuestion_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("command"); // what leaves the project: quit, open or new
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("texts"); // the question and its two answers as shown
+
+    const QStringList english{"Save project?", "Save", "Don't save"};
+    const QStringList russian{QString::fromUtf8("Сохранить проект?"), QString::fromUtf8("Сохранить"),
+                              QString::fromUtf8("Не сохранять")};
+    QTest::newRow("Ctrl+Q, Don't save") << "en_US" << "quit" << false << english;
+    QTest::newRow("Ctrl+Q, Save") << "en_US" << "quit" << true << english;
+    QTest::newRow("Ctrl+O, Don't save") << "en_US" << "open" << false << english;
+    QTest::newRow("Ctrl+O, Save") << "en_US" << "open" << true << english;
+    QTest::newRow("Russian: Ctrl+Q, Don't save") << "ru_RU" << "quit" << false << russian;
+    QTest::newRow("Russian: Ctrl+N, Don't save") << "ru_RU" << "new" << false << russian;
+}
+
+void TstRootProject::answersOfTheQuestion()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, command);
+    QFETCH(bool, save);
+    QFETCH(QStringList, texts);
+    const QString path = makeProject(m_dir.path(), "first", 2);
+    const QString other = makeProject(m_dir.path(), "other", 1);
+    const QString created = m_dir.path() + "/created.orvx";
+    QFile::remove(created);
+    start(path, locale);
+    const QByteArray before = read(path);
+    changeProject();
+    if (command == "open")
+        m_dialogs->fileAnswers.enqueue(other);
+    else if (command == "new")
+        m_dialogs->fileAnswers.enqueue(created);
+    key(command == "quit" ? Qt::Key_Q : command == "open" ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+
+    QQuickItem *dialog = question();
+    QVERIFY(dialog);
+    const QPointer<QQuickItem> shownQuestion(dialog);
+    static_cast<ModalDialogs *>(m_dialogs)->answerWhen = [shownQuestion] { return shownQuestion.isNull(); };
+    QQuickItem *answer = item(save ? "confirmButton" : "cancelButton");
+    QVERIFY(answer);
+    QCOMPARE(dialog->property("text").toString(), texts.at(0));
+    QCOMPARE(item("confirmButton")->property("text").toString(), texts.at(1));
+    QCOMPARE(item("cancelButton")->property("text").toString(), texts.at(2));
+    const QRectF shown = answer->mapRectToScene(QRectF(0, 0, answer->width(), answer->height()));
+    QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(shown));
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/save-question-%1.png").arg(locale)));
+
+    if (command == "quit") {
+        // The program quits its event loop once the answer has been carried out.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(30000);
+        QTimer::singleShot(0, this, [&] { click(answer); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitStarted());
+    } else {
+        click(answer);
+        const QString next = command == "open" ? other : created;
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->projPath(), next, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->projectLoaded() && m_window->currentThreadOperation() == Ek::oNoOperation, 20000);
+        QVERIFY(!quitStarted());
+        QCOMPARE(g()->afterConfirmAction(), int(Ek::NoAfterConfirmAction));
+    }
+    // Don't save writes nothing; Save writes the duplicated frame.
+    if (save)
+        QCOMPARE(read(path).count("<Frame "), 3);
+    else
+        QCOMPARE(read(path), before);
+}
+
+// Texts typed into two fields, neither confirmed with Return, then "Save and close".
+void TstRootProject::propertiesSaveAndCloseWritesEveryText()
+{
+    const QString path = makeProject(m_dir.path(), "props", 1);
+    start(path);
+    key(Qt::Key_P);
+    QQuickItem *dialog = nullptr;
+    QTRY_VERIFY((dialog = item(QStringLiteral("propertiesDialog"))) && dialogHost()->opacity() == 1);
+    QQuickItem *tab = nullptr;
+    for (QQuickItem *i : itemsUnder(dialog))
+        if (i->property("text").toString() == QLatin1String("Project properties") && i->isVisible()
+            && i->metaObject()->indexOfSignal("buttonClick()") >= 0)
+            tab = i;
+    QVERIFY(tab);
+    // The tab row places its buttons once it is laid out; the second one then stands right of
+    // the first.
+    QTRY_VERIFY(tab->x() > 0);
+    click(tab);
+    QTRY_VERIFY(tab->property("isToggled").toBool());
+    const QList<QPair<QString, QString>> typed = {{"movieTitle", "Night walk"}, {"authorName", "Anna"}};
+    for (const auto &t : typed) {
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = item("field_" + t.first)));
+        click(field->property("field").value<QQuickItem *>());
+        for (const QChar c : t.second)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    QCOMPARE(g()->movieTitle(), QString());
+    click(item(QStringLiteral("saveAndCloseButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden(), 10000);
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    const QDomElement info = doc.documentElement().firstChildElement(QStringLiteral("ProjectInfo"));
+    for (const auto &t : typed)
+        QCOMPARE(info.attribute(t.first), t.second);
+    QVERIFY(!g()->projectChanged());
+}
+
+QTEST_MAIN(TstRootProject)
+#include "tst_rootproject.moc"
