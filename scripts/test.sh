@@ -8,6 +8,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 
 bash "$here/scripts/install-deps.sh"
+echo "== free disk before the builds: $(df -h --output=avail "$here" | tail -1 | tr -d ' ')"
 
 echo "== build and test"
 bash "$here/scripts/build.sh" "$here/build"
