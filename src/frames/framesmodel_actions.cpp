@@ -95,14 +95,16 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(QList<QList<Frame>
             }
         }
     };
-    // The file probes dominate; chunks of the range run on the pool side by side. The calling
-    // pool thread takes its share, so this cannot starve the pool.
+    // The file probes dominate; chunks of the range run on the pool side by side. This thread
+    // searches the first chunk, and waiting for a chunk that no pool thread has taken yet runs it
+    // here, so the search ends even when every other pool thread is held.
     constexpr int chunk = 4096;
-    QList<int> firsts;
-    for (int first = start; first <= end; first += chunk)
-        firsts.append(first);
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), firsts,
-                              [&](int first) { markRange(first, qMin(first + chunk - 1, end)); });
+    QList<QFuture<void>> others;
+    for (int first = start + chunk; first <= end; first += chunk)
+        others.append(QtConcurrent::run(QThreadPool::globalInstance(), markRange, first, qMin(first + chunk - 1, end)));
+    markRange(start, qMin(start + chunk - 1, end));
+    for (QFuture<void> &f : others)
+        f.waitForFinished();
     return marks;
 }
 
