@@ -415,9 +415,9 @@ void FramesModel::launchStaticnessSearch()
     m_searchActive = true;
     connect(&m_searchWatcher, &QFutureWatcherBase::finished, this, &FramesModel::staticnessSearchFinished,
             Qt::UniqueConnection);
+    m_searchBlocks = m_frames.shareBlocks();
     m_searchWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &FramesModel::computeStaticness,
-                                                m_frames.shareBlocks(), start, end, m_folderMap,
-                                                m_searchAbort));
+                                                m_searchBlocks, start, end, m_folderMap, m_searchAbort));
 }
 
 void FramesModel::staticnessSearchFinished()
@@ -425,6 +425,7 @@ void FramesModel::staticnessSearchFinished()
     // Already handled by stopAndWaitForIdle().
     if (!m_searchActive)
         return;
+    m_searchBlocks = {};
     const bool aborted = m_searchAbort->load();
     if (!aborted) {
         // A picture or mirroring that changed, or a request refused meanwhile: search again.
