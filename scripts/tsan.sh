@@ -4,7 +4,7 @@
 # ThreadSanitizer and runs them, failing on any report. Debian's Qt is not instrumented: the
 # build tools are built without the sanitizer, tests/sanitizer/tsanqtmarks.cpp marks the
 # hand-overs inside Qt's thread pool and futures (tst_tsanqtmarks checks the marks), and
-# tests/sanitizer/tsan.supp names Qt's libraries and nothing of ours (docs/reliability.md).
+# tests/sanitizer/tsan.supp names Qt's libraries and nothing of ours (docs/design-choices.md).
 # JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
