@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless, then runs the tests again in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer and the camera and batch-job tests in
-# a build with ThreadSanitizer, failing on any report, then runs each fuzz target for 60 s.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer and the tests of the code that hands
+# work between threads in a build with ThreadSanitizer, failing on any report, then runs each fuzz
+# target for 60 s.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,7 +22,7 @@ export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tests/sanitizer/ubsan.supp"
 ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE webengine
 
-echo "== ThreadSanitizer build and test of the camera and batch-job tests"
+echo "== ThreadSanitizer build and test of the threaded code"
 JOBS=$jobs bash "$here/scripts/tsan.sh" "$here/build-tsan"
 
 echo "== fuzz targets, 60 s each on their seeds"

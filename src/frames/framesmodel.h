@@ -331,8 +331,9 @@ private:
     void launchStaticnessSearch();
     void staticnessSearchFinished();
     void applyStaticMarks(const QList<StaticMark> &marks);
-    // Runs on the pool over its own copies; touches nothing of the model.
-    // The blocks are taken by value, so that the task lets go of them before it reports.
+    // Runs on the pool over shared copies of the blocks; touches nothing of the model. The model
+    // holds the copies until it takes the result, so a block is written in place only after the
+    // search's last look at it (a write while the search runs copies the block).
     static QList<StaticMark> computeStaticness(QList<QList<Frame>> blocks, int start, int end,
                                                QVariantMap folderMap, std::shared_ptr<std::atomic<bool>> abort);
     // Steps run in the GUI thread, several per turn of the event loop within turnBudgetMs;
@@ -352,6 +353,7 @@ private:
     bool m_stoppingAll = false;
     QFutureWatcher<QList<StaticMark>> m_searchWatcher;
     std::shared_ptr<std::atomic<bool>> m_searchAbort;
+    QList<QList<Frame>> m_searchBlocks; // what the running search reads
     bool m_searchActive = false;
     QList<QPair<int, int>> m_searchRanges; // (from, to) requests the running search covers
     QList<QPair<int, int>> m_refusedSearches; // requests refused while a search ran

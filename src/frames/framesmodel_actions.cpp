@@ -95,14 +95,16 @@ QList<FramesModel::StaticMark> FramesModel::computeStaticness(QList<QList<Frame>
             }
         }
     };
-    // The file probes dominate; chunks of the range run on the pool side by side. The calling
-    // pool thread takes its share, so this cannot starve the pool.
+    // The file probes dominate; chunks of the range run on the pool side by side. This thread
+    // searches the first chunk, and waiting for a chunk that no pool thread has taken yet runs it
+    // here, so the search ends even when every other pool thread is held.
     constexpr int chunk = 4096;
-    QList<int> firsts;
-    for (int first = start; first <= end; first += chunk)
-        firsts.append(first);
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), firsts,
-                              [&](int first) { markRange(first, qMin(first + chunk - 1, end)); });
+    QList<QFuture<void>> others;
+    for (int first = start + chunk; first <= end; first += chunk)
+        others.append(QtConcurrent::run(QThreadPool::globalInstance(), markRange, first, qMin(first + chunk - 1, end)));
+    markRange(start, qMin(start + chunk - 1, end));
+    for (QFuture<void> &f : others)
+        f.waitForFinished();
     return marks;
 }
 
@@ -413,9 +415,9 @@ void FramesModel::launchStaticnessSearch()
     m_searchActive = true;
     connect(&m_searchWatcher, &QFutureWatcherBase::finished, this, &FramesModel::staticnessSearchFinished,
             Qt::UniqueConnection);
+    m_searchBlocks = m_frames.shareBlocks();
     m_searchWatcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &FramesModel::computeStaticness,
-                                                m_frames.shareBlocks(), start, end, m_folderMap,
-                                                m_searchAbort));
+                                                m_searchBlocks, start, end, m_folderMap, m_searchAbort));
 }
 
 void FramesModel::staticnessSearchFinished()
@@ -423,6 +425,7 @@ void FramesModel::staticnessSearchFinished()
     // Already handled by stopAndWaitForIdle().
     if (!m_searchActive)
         return;
+    m_searchBlocks = {};
     const bool aborted = m_searchAbort->load();
     if (!aborted) {
         // A picture or mirroring that changed, or a request refused meanwhile: search again.

@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QTranslator>
 #include <QtTest>
 
@@ -173,6 +176,7 @@ private slots:
     void refusedDuringDismissRunsAfter();
     void progressTextsTranslated();
     void largeSearchSignalsInGuiThread();
+    void searchEndsWithPoolBusy();
 
     void resetDuringAction_data();
     void resetDuringAction();
@@ -628,6 +632,35 @@ void TstFramesModelActions::largeSearchSignalsInGuiThread()
     QCOMPARE(fx.model.frames().at(0).staticState, 0);
     QCOMPARE(fx.model.frames().at(6).staticState, 2);
     QCOMPARE(fx.model.selectedCount(), 0);
+}
+
+void TstFramesModelActions::searchEndsWithPoolBusy()
+{
+    // Every global pool thread but the search's own is held (as a hung device read holds one):
+    // the search still ends, its range split in two parts of which neither finds a free thread.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    QSemaphore release;
+    QSemaphore holding;
+    const QFuture<void> holder = QtConcurrent::run(pool, [&] {
+        holding.release();
+        release.tryAcquire(1, 60000);
+    });
+    QVERIFY(holding.tryAcquire(1, 10000));
+    const auto restore = qScopeGuard([&] {
+        release.release();
+        QFuture<void>(holder).waitForFinished();
+        pool->setMaxThreadCount(threads);
+    });
+
+    const int n = 5000;
+    Fixture fx(Fixture::plain(n));
+    QTest::ignoreMessage(QtDebugMsg, "Finished search staticness");
+    fx.model.searchStaticness(-1, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(fx.model), 20000);
+    QCOMPARE(fx.model.frames().at(0).staticState, -1);
+    QCOMPARE(fx.model.frames().at(n - 1).staticState, -1);
 }
 
 void TstFramesModelActions::resetDuringAction_data()

@@ -65,7 +65,8 @@ struct ProjectFixture
     }
 };
 
-// Every signal of a robot as one line each, in order.
+// Every signal of a robot as one line each, in the order the GUI thread receives them (an item
+// running on the pool reports from there).
 struct RobotLog
 {
     QStringList lines;
@@ -76,14 +77,16 @@ struct RobotLog
 
     explicit RobotLog(OrvanRobot *robot)
     {
-        QObject::connect(robot, &OrvanRobot::progressTotalChanged, [this](int n) { lines << QString("total %1").arg(n); });
-        QObject::connect(robot, &OrvanRobot::progressCurrentChanged, [this] { lines << "current"; });
-        QObject::connect(robot, &OrvanRobot::progressActionChanged, [this](const QString &t) { lines << "action " + t; });
-        QObject::connect(robot, &OrvanRobot::errorStringChanged, [this](const QString &t, int level) {
+        QObject::connect(robot, &OrvanRobot::progressTotalChanged, robot,
+                         [this](int n) { lines << QString("total %1").arg(n); });
+        QObject::connect(robot, &OrvanRobot::progressCurrentChanged, robot, [this] { lines << "current"; });
+        QObject::connect(robot, &OrvanRobot::progressActionChanged, robot,
+                         [this](const QString &t) { lines << "action " + t; });
+        QObject::connect(robot, &OrvanRobot::errorStringChanged, robot, [this](const QString &t, int level) {
             lines << QString("error %1 %2").arg(level).arg(t);
             errors << t;
         });
-        QObject::connect(robot, &OrvanRobot::complete, [this, robot](const QString &t) {
+        QObject::connect(robot, &OrvanRobot::complete, robot, [this, robot](const QString &t) {
             completedAtEnd = robot->completed();
             lines << "complete " + t;
             ++completes;
