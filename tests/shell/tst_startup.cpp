@@ -80,12 +80,15 @@ void TstStartup::translators_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("dslr");
     QTest::addColumn<QString>("images");
+    QTest::addColumn<QString>("lookIn"); // Qt's own file dialog
 
-    QTest::newRow("russian") << "ru_RU" << QStringLiteral("Зеркальная камера") << QStringLiteral("Изображения");
-    QTest::newRow("english has no files") << "en_US" << "DSLR" << "Images";
-    QTest::newRow("german falls back to the sources") << "de_DE" << "DSLR" << "Images";
+    QTest::newRow("russian") << "ru_RU" << QStringLiteral("Зеркальная камера") << QStringLiteral("Изображения")
+                             << QStringLiteral("Перейти к:");
+    QTest::newRow("english has no files") << "en_US" << "DSLR" << "Images" << "Look in:";
+    // Qt has German texts, the program none: its dialogs stay English with the rest.
+    QTest::newRow("german falls back to the sources") << "de_DE" << "DSLR" << "Images" << "Look in:";
     QTest::newRow("russian variant falls back to ru_RU") << "ru_RU_x" << QStringLiteral("Зеркальная камера")
-                                                          << QStringLiteral("Изображения");
+                                                          << QStringLiteral("Изображения") << QStringLiteral("Перейти к:");
 }
 
 void TstStartup::translators()
@@ -93,11 +96,13 @@ void TstStartup::translators()
     QFETCH(QString, locale);
     QFETCH(QString, dslr);
     QFETCH(QString, images);
+    QFETCH(QString, lookIn);
 
     m_installed = Startup::installTranslators(QCoreApplication::instance(), locale);
-    QCOMPARE(m_installed.size(), 64);
+    QCOMPARE(m_installed.size(), 65);
     QCOMPARE(QCoreApplication::translate("MainWindow", "DSLR"), dslr);
     QCOMPARE(QCoreApplication::translate("Ek", "Images"), images);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
 // A context that has a translator of its own name lives in that translator's file; its texts
