@@ -158,6 +158,7 @@ private slots:
     void fileDialogs();
     void pluralsAndDates_data();
     void pluralsAndDates();
+    void aboutShowsVersionWhole();
 
 private:
     QObject *child(const char *name) const
@@ -480,6 +481,34 @@ void TstRootRussian::pluralsAndDates()
     const QString date = records.first().toMap().value(QStringLiteral("lastModifiedDate")).toString();
     QCOMPARE(date, QLocale(QStringLiteral("ru_RU")).toString(QDateTime::currentDateTime(), QStringLiteral("dd MMMM, dddd yyyy")));
     QVERIFY2(englishWords(date).isEmpty(), qPrintable(date));
+}
+
+// The About page of the properties dialog shows the program's name, version and build date
+// whole at the window's smallest size, without scrolling.
+void TstRootRussian::aboutShowsVersionWhole()
+{
+    start();
+    QVERIFY(m_window);
+    QObject *host = child("dialog");
+    host->setProperty("hideOnClick", false);
+    m_window->setQmlDialogUrl(QStringLiteral("PropertiesDialog.qml"));
+    QTRY_VERIFY(host->property("loader").value<QObject *>()->property("item").value<QObject *>()
+                && host->property("opacity").toReal() == 1);
+    auto *dialog = qobject_cast<QQuickItem *>(host);
+    const QList<QQuickItem *> tabs = tabButtons(qobject_cast<QQuickItem *>(
+            dialog->findChild<QObject *>(QStringLiteral("propertiesDialog"))->property("tabs").value<QObject *>()));
+    QCOMPARE(tabs.size(), 3);
+    click(tabs.last());
+    QQuickItem *version = nullptr;
+    QTRY_VERIFY((version = dialog->findChild<QQuickItem *>(QStringLiteral("versionText"))) && version->isVisible());
+    QQuickItem *page = version;
+    while (page && !page->inherits("QQuickFlickable"))
+        page = page->parentItem();
+    QVERIFY(page);
+    const QRectF seen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    const QRectF text = version->mapRectToScene(QRectF(0, 0, version->width(), version->height()));
+    QVERIFY2(seen.contains(text), qPrintable(rectText(text) + " outside " + rectText(seen)));
+    closeDialog();
 }
 
 int main(int argc, char **argv)

@@ -153,6 +153,16 @@ void TstStartup::splashPicture()
     QVERIFY(!splash.isNull());
     for (const char *edition : {"lisk", "vorn"})
         QVERIFY(!QPixmap(QStringLiteral(":/images/%1/splash.png").arg(QLatin1String(edition))).isNull());
+
+    // The subtitle under the film strip is painted in the installed language.
+    const QRect subtitle(40, 318, 260, 24);
+    const QImage bare = splash.toImage().copy(subtitle);
+    const QImage english = Startup::splashPixmap().toImage().copy(subtitle);
+    m_installed = Startup::installTranslators(QCoreApplication::instance(), QStringLiteral("ru_RU"));
+    const QImage russian = Startup::splashPixmap().toImage().copy(subtitle);
+    QVERIFY(english != bare);
+    QVERIFY(russian != bare);
+    QVERIFY(russian != english);
 }
 
 void TstStartup::qmlErrorsShowOrangeRoot()

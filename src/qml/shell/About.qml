@@ -57,6 +57,7 @@ DialogDarkBox {
             }
             Text {
                 id: versionText
+                objectName: "versionText"
                 anchors.left: logo.right
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
