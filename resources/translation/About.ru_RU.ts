@@ -4,6 +4,10 @@
 <context>
     <name>About</name>
     <message>
+        <source>stop-motion animation</source>
+        <translation>покадровая анимация</translation>
+    </message>
+    <message>
         <source>Build date</source>
         <translation>Дата сборки</translation>
     </message>
@@ -29,7 +33,7 @@
     </message>
     <message>
         <source>The sources of the Qt framework and the instructions to build it are published at &lt;a href="https://download.qt.io"&gt;download.qt.io&lt;/a&gt;, those of FFmpeg at &lt;a href="https://ffmpeg.org/download.html"&gt;ffmpeg.org&lt;/a&gt;. The libraries are used under the &lt;a href="https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"&gt;GNU Lesser General Public License version 2.1&lt;/a&gt;.</source>
-        <translation>Исходные тексты библиотеки Qt и инструкции по её сборке опубликованы на &lt;a href="https://download.qt.io"&gt;download.qt.io&lt;/a&gt;, исходные тексты FFmpeg — на &lt;a href="https://ffmpeg.org/download.html"&gt;ffmpeg.org&lt;/a&gt;. Библиотеки используются на условиях &lt;a href="https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"&gt;GNU Lesser General Public License версии 2.1&lt;/a&gt;.</translation>
+        <translation>Исходные тексты библиотеки Qt и инструкции по её сборке опубликованы на &lt;a href="https://download.qt.io"&gt;download.qt.io&lt;/a&gt;, исходные тексты FFmpeg — на &lt;a href="https://ffmpeg.org/download.html"&gt;ffmpeg.org&lt;/a&gt;. Библиотеки используются на условиях &lt;a href="https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"&gt;Стандартной общественной лицензии ограниченного применения GNU (GNU LGPL) версии 2.1&lt;/a&gt;.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,42 @@
 <context>
     <name>CanonCameraControls</name>
     <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Daylight</source>
+        <translation>Дневной свет</translation>
+    </message>
+    <message>
+        <source>Cloudy</source>
+        <translation>Облачно</translation>
+    </message>
+    <message>
+        <source>Tungsten</source>
+        <translation>Лампы накаливания</translation>
+    </message>
+    <message>
+        <source>Fluorescent</source>
+        <translation>Лампы дневного света</translation>
+    </message>
+    <message>
+        <source>Strobe</source>
+        <translation>Вспышка</translation>
+    </message>
+    <message>
+        <source>WhitePaper</source>
+        <translation>По белому листу</translation>
+    </message>
+    <message>
+        <source>ColorTemp</source>
+        <translation>Цветовая температура</translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation>Тень</translation>
+    </message>
+    <message>
         <source>Rotate 180</source>
         <translation>Повернуть на 180</translation>
     </message>

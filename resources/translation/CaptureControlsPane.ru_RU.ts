@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Loop single (Flip-flop)</source>
-        <translation>Мигание (Flip-flop)</translation>
+        <translation>Мигание кадра</translation>
     </message>
     <message>
         <source>Onionskin</source>

@@ -95,17 +95,21 @@
         <source>Quantity</source>
         <translation>Количество</translation>
     </message>
-    <message>
-        <source>Insert %1 %2</source>
-        <translation>Вставить %1 %2</translation>
+    <message numerus="yes">
+        <source>Insert %n duplicates</source>
+        <translation>
+            <numerusform>Вставить %n дубликат</numerusform>
+            <numerusform>Вставить %n дубликата</numerusform>
+            <numerusform>Вставить %n дубликатов</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>duplicates</source>
-        <translation>дубликатов</translation>
-    </message>
-    <message>
-        <source>duplicate</source>
-        <translation>дубликат</translation>
+    <message numerus="yes">
+        <source>Insert %n duplicate</source>
+        <translation>
+            <numerusform>Вставить %n дубликат</numerusform>
+            <numerusform>Вставить %n дубликата</numerusform>
+            <numerusform>Вставить %n дубликатов</numerusform>
+        </translation>
     </message>
     <message>
         <source>Insert specified quantity of duplicates for each selected frame</source>

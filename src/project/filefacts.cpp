@@ -51,7 +51,7 @@ QVariantMap FileFacts::fileInfo(const QString &path, bool isImage)
     facts.insert(QStringLiteral("readable"), info.isReadable());
     facts.insert(QStringLiteral("size"), info.size());
     facts.insert(QStringLiteral("lastModifiedDate"),
-                 QLocale::system().toString(modified, QStringLiteral("dd MMM, ddd yyyy")));
+                 QLocale().toString(modified, QStringLiteral("dd MMM, ddd yyyy")));
     facts.insert(QStringLiteral("lastModifiedTime"), modified.toString(QStringLiteral("hh:mm:ss")));
     facts.insert(QStringLiteral("lastRead"), info.lastRead());
 

@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QtQml/qqml.h>
 #include <QQmlEngine>
@@ -139,26 +141,57 @@ QStringList Startup::cameraTranslationNames()
     return {QStringLiteral("QCanonCamWindow"), QStringLiteral("QCanonCamLiveViewThread")};
 }
 
+void Startup::useLocale(const QString &locale)
+{
+    QLocale::setDefault(QLocale(locale));
+}
+
 QList<QTranslator *> Startup::installTranslators(QCoreApplication *app, const QString &locale)
 {
-    QList<QTranslator *> translators;
-    const auto install = [&](const QStringList &names, const QString &folder) {
+    QList<QTranslator *> own;
+    const auto load = [&](const QStringList &names, const QString &folder) {
         for (const QString &name : names) {
             auto *translator = new QTranslator(app);
             // A missing file leaves the translator empty; it is installed all the same.
             (void)translator->load(name + QStringLiteral(".") + locale, folder);
-            QCoreApplication::installTranslator(translator);
-            translators.append(translator);
+            own.append(translator);
         }
     };
-    install(translationNames(), QStringLiteral(":/translation"));
-    install(cameraTranslationNames(), QStringLiteral(":/_CanonCamera/translation"));
+    load(translationNames(), QStringLiteral(":/translation"));
+    load(cameraTranslationNames(), QStringLiteral(":/_CanonCamera/translation"));
+
+    // Qt's own dialogs and buttons speak the program's language: in a language the program has
+    // no texts for, they stay in English with the rest. "qt_<language>" gathers Qt's modules.
+    auto *qt = new QTranslator(app);
+    if (!own.constFirst()->isEmpty())
+        (void)qt->load(QLocale(locale), QStringLiteral("qt"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QList<QTranslator *> translators{qt};
+    translators += own;
+    for (QTranslator *translator : std::as_const(translators))
+        QCoreApplication::installTranslator(translator);
     return translators;
 }
 
 QString Startup::splashPath()
 {
     return QStringLiteral(":/images/") + editionName.toLower() + QStringLiteral("/splash.png");
+}
+
+QPixmap Startup::splashPixmap()
+{
+    QPixmap pixmap(splashPath());
+    if (pixmap.isNull())
+        return pixmap;
+    // The picture leaves room for the line under the film strip, which speaks the user's language.
+    const qreal scale = pixmap.width() / 600.0;
+    QPainter painter(&pixmap);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qRound(14 * scale));
+    painter.setFont(font);
+    painter.setPen(QColor(0x88, 0x88, 0x88));
+    painter.drawText(QPointF(44 * scale, 335 * scale), QCoreApplication::translate("About", "stop-motion animation"));
+    return pixmap;
 }
 
 bool Startup::showQmlErrors(QQuickView *window)
@@ -206,7 +239,9 @@ int Startup::run(int argc, char **argv)
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
     QCoreApplication::processEvents();
 
+    useLocale(locale);
     installTranslators(&app, locale);
+    splashScreen.setPixmap(splashPixmap());
 
     MainWindow window(nullptr, QCoreApplication::arguments());
     showQmlErrors(&window);

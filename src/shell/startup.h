@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,7 +25,13 @@ public:
     static QStringList translationNames();
     static QStringList cameraTranslationNames();
 
-    // One translator per name, installed whether or not its file loads; the application owns them.
+    // The program's language for everything that formats by locale (QLocale(), Qt.locale()):
+    // dates and numbers follow the chosen locale, not the system's.
+    static void useLocale(const QString &locale);
+
+    // Qt's own catalogue for `locale` (its dialogs and standard buttons) where the program has
+    // texts in that language, then one translator per name, each installed whether or not its
+    // file loads; the application owns them. Later ones are searched first.
     static QList<QTranslator *> installTranslators(QCoreApplication *app, const QString &locale);
 
     // Before the application object: sets the web engine up for the documentation tab and
@@ -33,6 +40,8 @@ public:
     static constexpr const char *sandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
     static QString splashPath();
+    // The splash picture with its subtitle in the installed language.
+    static QPixmap splashPixmap();
 
     // When the root QML reported errors, shows them in an orange label in place of the root.
     static bool showQmlErrors(QQuickView *window);

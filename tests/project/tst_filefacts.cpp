@@ -98,7 +98,7 @@ void TstFileFacts::facts()
     QVERIFY(facts.value("created").toDateTime().isValid());
     QCOMPARE(facts.value("lastRead").metaType().id(), QMetaType::QDateTime);
     QCOMPARE(facts.value("lastModifiedDate").toString(),
-             QLocale::system().toString(info.lastModified(), "dd MMM, ddd yyyy"));
+             QLocale().toString(info.lastModified(), "dd MMM, ddd yyyy"));
     QCOMPARE(facts.value("lastModifiedTime").toString(), info.lastModified().toString("hh:mm:ss"));
 }
 

@@ -21,64 +21,6 @@
 
 namespace {
 
-// Whether `o` is an instance of the QML type `type` or of a type built on it.
-bool isQmlType(const QObject *o, const char *type)
-{
-    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
-    for (const QMetaObject *m = o->metaObject(); m; m = m->superClass())
-        if (QByteArray(m->className()).startsWith(prefix))
-            return true;
-    return false;
-}
-
-QString typeName(const QObject *o)
-{
-    QString name = QString::fromLatin1(o->metaObject()->className());
-    name.remove(QRegularExpression(QStringLiteral("_QMLTYPE_\\d+.*$")));
-    name.remove(QRegularExpression(QStringLiteral("^QQuick")));
-    if (!o->objectName().isEmpty())
-        name += "#" + o->objectName();
-    return name;
-}
-
-// The item's place in the scene, for a failure message: its last ancestors' types.
-QString describe(const QQuickItem *item)
-{
-    QStringList path;
-    for (const QQuickItem *i = item; i && path.size() < 7; i = i->parentItem())
-        path.prepend(typeName(i));
-    return path.join(QLatin1Char('/'));
-}
-
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
-
-// The user's text of `text`: rich text without its tags and entities.
-QString plainText(const QQuickItem *text)
-{
-    QString s = text->property("text").toString();
-    if (text->property("textFormat").toInt() != 0 /* PlainText */ && s.contains(QLatin1Char('<'))) {
-        s.replace(QRegularExpression(QStringLiteral("<style>.*</style>")), QString());
-        s.replace(QRegularExpression(QStringLiteral("<br\\s*/?>")), QStringLiteral(" "));
-        s.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    }
-    return s.simplified();
-}
-
-// The tab buttons of a tab box, left to right.
-QList<QQuickItem *> tabButtons(QQuickItem *box)
-{
-    QList<QQuickItem *> tabs;
-    for (QQuickItem *i : itemsUnder(box))
-        if (isQmlType(i, "Button") && i->parentItem() && i->parentItem()->parentItem()
-                && i->parentItem()->parentItem()->parentItem() == box)
-            tabs << i;
-    std::sort(tabs.begin(), tabs.end(), [](QQuickItem *a, QQuickItem *c) { return a->x() < c->x(); });
-    return tabs;
-}
-
 // Whether all of `item` is seen: shown, and inside the window and every item that clips it.
 QString notWhollySeen(const QQuickItem *item)
 {

@@ -80,12 +80,15 @@ void TstStartup::translators_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("dslr");
     QTest::addColumn<QString>("images");
+    QTest::addColumn<QString>("lookIn"); // Qt's own file dialog
 
-    QTest::newRow("russian") << "ru_RU" << QStringLiteral("Зеркальная камера") << QStringLiteral("Изображения");
-    QTest::newRow("english has no files") << "en_US" << "DSLR" << "Images";
-    QTest::newRow("german falls back to the sources") << "de_DE" << "DSLR" << "Images";
+    QTest::newRow("russian") << "ru_RU" << QStringLiteral("Зеркальная камера") << QStringLiteral("Изображения")
+                             << QStringLiteral("Перейти к:");
+    QTest::newRow("english has no files") << "en_US" << "DSLR" << "Images" << "Look in:";
+    // Qt has German texts, the program none: its dialogs stay English with the rest.
+    QTest::newRow("german falls back to the sources") << "de_DE" << "DSLR" << "Images" << "Look in:";
     QTest::newRow("russian variant falls back to ru_RU") << "ru_RU_x" << QStringLiteral("Зеркальная камера")
-                                                          << QStringLiteral("Изображения");
+                                                          << QStringLiteral("Изображения") << QStringLiteral("Перейти к:");
 }
 
 void TstStartup::translators()
@@ -93,11 +96,13 @@ void TstStartup::translators()
     QFETCH(QString, locale);
     QFETCH(QString, dslr);
     QFETCH(QString, images);
+    QFETCH(QString, lookIn);
 
     m_installed = Startup::installTranslators(QCoreApplication::instance(), locale);
-    QCOMPARE(m_installed.size(), 64);
+    QCOMPARE(m_installed.size(), 65);
     QCOMPARE(QCoreApplication::translate("MainWindow", "DSLR"), dslr);
     QCOMPARE(QCoreApplication::translate("Ek", "Images"), images);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
 // A context that has a translator of its own name lives in that translator's file; its texts
@@ -148,6 +153,16 @@ void TstStartup::splashPicture()
     QVERIFY(!splash.isNull());
     for (const char *edition : {"lisk", "vorn"})
         QVERIFY(!QPixmap(QStringLiteral(":/images/%1/splash.png").arg(QLatin1String(edition))).isNull());
+
+    // The subtitle under the film strip is painted in the installed language.
+    const QRect subtitle(40, 318, 260, 24);
+    const QImage bare = splash.toImage().copy(subtitle);
+    const QImage english = Startup::splashPixmap().toImage().copy(subtitle);
+    m_installed = Startup::installTranslators(QCoreApplication::instance(), QStringLiteral("ru_RU"));
+    const QImage russian = Startup::splashPixmap().toImage().copy(subtitle);
+    QVERIFY(english != bare);
+    QVERIFY(russian != bare);
+    QVERIFY(russian != english);
 }
 
 void TstStartup::qmlErrorsShowOrangeRoot()

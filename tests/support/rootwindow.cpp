@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell/webcamglobal.h"
 
+#include <QLocale>
 #include <QQuickItem>
 #include <QSettings>
 #include <QTranslator>
@@ -33,6 +34,7 @@ void RootWindow::writeSettings(const QString &locale, bool fresh, const QVariant
 void RootWindow::create(const QString &locale, const QStringList &arguments, std::unique_ptr<Dialogs> dialogs)
 {
     stop();
+    Startup::useLocale(locale.isEmpty() ? QLocale::system().name() : locale);
     if (!locale.isEmpty())
         m_translators = Startup::installTranslators(QCoreApplication::instance(), locale);
     m_window = std::make_unique<MainWindow>(nullptr, arguments);

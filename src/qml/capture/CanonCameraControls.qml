@@ -17,6 +17,15 @@ CommonCameraControlsPane {
     readonly property alias fpsMax: fpsMax
 
     dropDownWidth: 232
+
+    // The camera's white-balance names as the user reads them; the camera, its lists and the
+    // project file keep the camera's own names.
+    readonly property var wbNames: ({
+        "Auto": qsTr("Auto"), "Daylight": qsTr("Daylight"), "Cloudy": qsTr("Cloudy"),
+        "Tungsten": qsTr("Tungsten"), "Fluorescent": qsTr("Fluorescent"), "Strobe": qsTr("Strobe"),
+        "WhitePaper": qsTr("WhitePaper"), "Shade": qsTr("Shade"), "ColorTemp": qsTr("ColorTemp")
+    })
+    function wbName(name) { return wbNames[name] !== undefined ? wbNames[name] : name }
     onShootsRawChanged: {
         if (shootsRaw && live && ccam)
             ccam.photoSaveTIFF = MainWindow.getSetting("photoSaveTIFF", false) === true
@@ -130,6 +139,7 @@ CommonCameraControlsPane {
             autoSetValue: false
             listModel: controls.ccam ? controls.ccam.wbModel : null
             selectedText: controls.ccam ? controls.ccam.wbListCurrent : ""
+            nameOf: controls.wbName
             onNewValueSet: controls.ccam.wbSelected(selectedValue)
         }
         DropDown2 {

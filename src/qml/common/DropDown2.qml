@@ -20,6 +20,8 @@ Control {
     property var selectedValue: ""
     property color selectedTextColor: "#cdcdcd"
     property string selectedText: ""
+    // How an entry's name reads on screen (a translation of names the model keeps as they are).
+    property var nameOf: null
     readonly property bool listOpen: list.visible
     readonly property int count: listModel ? listModel.count : 0
 
@@ -106,7 +108,7 @@ Control {
             anchors.rightMargin: 20
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: dropDown.alignTextLeft ? Text.AlignLeft : Text.AlignHCenter
-            text: dropDown.selectedText
+            text: dropDown.nameOf ? dropDown.nameOf(dropDown.selectedText) : dropDown.selectedText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: dropDown.selectedTextColor
@@ -173,7 +175,7 @@ Control {
                     width: grid.width / dropDown.columns
                     height: 22
                     rezin: false
-                    text: model.name !== undefined ? model.name : ""
+                    text: model.name === undefined ? "" : dropDown.nameOf ? dropDown.nameOf(model.name) : model.name
                     key: model.key !== undefined ? model.key : ""
                     comment: model.comment !== undefined ? model.comment : ""
                     isCurrent: index === dropDown.currentIndex

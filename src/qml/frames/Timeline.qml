@@ -307,8 +307,12 @@ Item {
                     Row {
                         spacing: 4
                         Button {
-                            text: qsTr("Insert %1 %2").arg(FramesModel.duplicateQuantity)
-                                  .arg(FramesModel.duplicateQuantity > 1 ? qsTr("duplicates") : qsTr("duplicate"))
+                            objectName: "insertDuplicatesButton"
+                            // Two texts keep the English of one and of many; each has the plural
+                            // forms of languages that count otherwise.
+                            text: FramesModel.duplicateQuantity > 1
+                                  ? qsTr("Insert %n duplicates", "", FramesModel.duplicateQuantity)
+                                  : qsTr("Insert %n duplicate", "", FramesModel.duplicateQuantity)
                             width: 150; height: 24
                             toolTip: qsTr("Insert specified quantity of duplicates for each selected frame")
                             onButtonClick: { duplicatePanel.hideToolBox(); WebcamGlobal.timelineFrameDuplicate() }

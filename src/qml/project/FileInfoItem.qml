@@ -23,6 +23,9 @@ Item {
     signal fileNotFound()
 
     function sizeText(bytes) {
+        // A delegate being refilled may see no size for a moment.
+        if (typeof bytes !== "number" || isNaN(bytes))
+            return ""
         if (bytes < 1024 * 1024)
             return (bytes / 1024).toFixed(2) + " " + qsTr("Kb")
         return (bytes / (1024 * 1024)).toFixed(2) + " " + qsTr("Mb")
@@ -156,8 +159,8 @@ Item {
                 color: "#CDCDCD"
             }
             Text {
-                visible: model.size !== undefined
-                text: visible ? entry.sizeText(model.size) : ""
+                visible: text !== ""
+                text: entry.sizeText(model.size)
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 height: 18

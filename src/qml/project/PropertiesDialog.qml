@@ -297,7 +297,7 @@ DialogDarkBox {
                 contentWidth: width
                 contentHeight: about.height
                 boundsBehavior: Flickable.StopAtBounds
-                About { id: about }
+                About { id: about; maxPictureHeight: aboutScroll.height - infoHeight }
             }
             // Narrow enough to stay in the About box's right margin.
             ScrollBarG {

@@ -6,6 +6,10 @@ DialogDarkBox {
     id: about
     readonly property var info: MainWindow.appInfo
     readonly property string linkStyle: "<style>a { color: #3396FF; }</style>"
+    // A page lower than the whole box shows the picture smaller, so that the program's name,
+    // version and build date under it are seen whole without scrolling.
+    property real maxPictureHeight: 312
+    readonly property real infoHeight: info.height
 
     objectName: "aboutDialog"
     width: splash.width
@@ -18,10 +22,25 @@ DialogDarkBox {
         Image {
             id: splash
             width: 520
+            height: Math.min(312, about.maxPictureHeight)
             fillMode: Image.PreserveAspectFit
             source: "images/" + about.info.appType.toLowerCase() + "/splash.png"
+
+            // The picture's subtitle, in the user's language, where the picture leaves room for it.
+            Text {
+                readonly property real scale: splash.paintedWidth / 600
+                objectName: "subtitle"
+                x: (splash.width - splash.paintedWidth) / 2 + 44 * scale
+                y: (splash.height - splash.paintedHeight) / 2 + 335 * scale - baselineOffset
+                text: qsTr("stop-motion animation")
+                textFormat: Text.PlainText
+                font.family: "DejaVu Sans"
+                font.pixelSize: Math.round(14 * scale)
+                color: "#888888"
+            }
         }
         Rectangle {
+            id: info
             width: parent.width
             height: 64
             gradient: Gradient {
@@ -38,6 +57,7 @@ DialogDarkBox {
             }
             Text {
                 id: versionText
+                objectName: "versionText"
                 anchors.left: logo.right
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter

@@ -270,7 +270,8 @@ Rectangle {
         var record = {
             sortkey: Number(Qt.formatDateTime(now, "yyyyMMddhhmmss")),
             lastModifiedTime: Qt.formatDateTime(now, "hh:mm:ss"),
-            lastModifiedDate: Qt.formatDateTime(now, "dd MMMM, dddd yyyy"),
+            // Month and day names in the program's language.
+            lastModifiedDate: now.toLocaleString(Qt.locale(), "dd MMMM, dddd yyyy"),
             name: MainWindow.projName,
             frames: FramesModel.framesCount,
             path: MainWindow.projPath,
@@ -816,6 +817,7 @@ Rectangle {
             }
             MessagesBox {
                 id: messages
+                objectName: "messagesBox"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !MainWindow.isLisk
                 contentModel: messagesModel
