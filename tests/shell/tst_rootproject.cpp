@@ -284,6 +284,27 @@ void TstRootProject::saveOnAFullDisk()
 
     key(Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(newestMessage(), message.arg(path), 10000);
+    // Opened, the message box shows the whole message inside the window.
+    QQuickItem *box = nullptr;
+    for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+        if (QByteArray(i->metaObject()->className()).startsWith("MessagesBox_QMLTYPE") && i->isVisible())
+            box = i;
+    QVERIFY(box);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier,
+                      box->mapToScene(QPointF(10, 10)).toPoint());
+    QQuickItem *entry = nullptr;
+    const auto shownEntry = [&] {
+        for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+            if (i->property("text").toString() == message.arg(path) && i->property("cut").isValid() && i->isVisible())
+                entry = i;
+        return entry && entry->width() >= 300; // opened
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownEntry(), 5000);
+    QVERIFY(QRectF(0, 0, m_window->width(), m_window->height())
+                    .contains(entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()))));
+    click(entry);
+    QTRY_VERIFY(!entry->property("cut").toBool());
+    key(Qt::Key_Escape);
     QCOMPARE(read(path), before);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList({"take.orvx"}));
     QVERIFY(g()->projectChanged());
