@@ -247,5 +247,9 @@
         <source>%1 files could not be copied. The project is not saved completely</source>
         <translation>Не удалось скопировать файлов: %1. Проект сохранён не полностью</translation>
     </message>
+    <message>
+        <source>The project goes on from '%1', which has every picture</source>
+        <translation>Работа продолжается с проектом «%1», в котором есть все снимки</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "project/exposuresheet.h"
 
 #include "project/projectxml.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 
 #include <QCoreApplication>
@@ -62,16 +63,8 @@ QString ExposureSheet::loadTextFile(const QString &path, const QString &encoding
 
 bool ExposureSheet::saveTextFile(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream.setGenerateByteOrderMark(true);
-    stream << text;
-    stream.flush();
-    file.close();
-    return true;
+    // UTF-8 with a byte-order mark; written whole or not at all.
+    return FileWriter::write(path, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
 }
 
 QString ExposureSheet::applyTemplate(const QString &templatePath, const QVariantMap &values)

@@ -3,6 +3,7 @@
 #include "frames/framesmodel.h"
 #include "project/projectpaths.h"
 #include "shell/ek.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cmath>
@@ -303,22 +303,21 @@ void ProjectXml::setWriteLimitForTests(qint64 bytes)
 
 bool ProjectXml::writeDocument(const QDomDocument &doc, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug().noquote() << QStringLiteral("Failed to open file '%1' for writing").arg(path);
-        return false;
-    }
     const QByteArray data = serialize(doc);
     const qint64 limit = writeLimit;
-    const QByteArray written = limit >= 0 ? data.left(limit) : data;
-    const bool complete = file.write(written) == data.size();
-    // Nothing replaces the previous file unless every byte reached the temporary one.
-    if (!complete || !file.commit()) {
-        file.cancelWriting();
-        qDebug().noquote() << QStringLiteral("Failed to write file '%1': %2").arg(path, file.errorString());
+    if (limit >= 0 && limit < data.size()) {
+        qDebug().noquote() << QStringLiteral("Failed to write file '%1': cut short for a test").arg(path);
         return false;
     }
-    return true;
+    QString error;
+    bool opened = false;
+    // Nothing replaces the previous file unless every byte of the new one is on the disk.
+    if (FileWriter::write(path, data, &error, &opened))
+        return true;
+    if (!opened)
+        qDebug().noquote() << QStringLiteral("Failed to open file '%1' for writing").arg(path);
+    qDebug().noquote() << QStringLiteral("Failed to write file '%1': %2").arg(path, error);
+    return false;
 }
 
 // ---- reader

@@ -68,9 +68,10 @@ public:
     static QDomElement buildDocument(QDomDocument &doc, const WebcamGlobal &global,
                                      const FramesModel &model, int lightboxMode, bool withFrames);
     static void appendFrameElement(QDomDocument &doc, QDomElement &root, const Frame &frame);
-    // Writes through a temporary file that replaces `path` only once it is complete.
+    // Writes through a temporary file that replaces `path` only once it is complete on the disk.
     static bool writeDocument(const QDomDocument &doc, const QString &path);
-    // Test seam: writes at most `bytes` bytes and reports the write as failed; -1 turns it off.
+    // Test seam: a document longer than `bytes` is reported as not written, and nothing is
+    // written; -1 turns it off.
     static void setWriteLimitForTests(qint64 bytes);
 
     // ---- reader

@@ -245,9 +245,10 @@ void OrvanRobot::finishJob()
     QString message;
     if (m_encoder) {
         const QString written = m_encoder->closeVideoFile();
+        const bool whole = !m_encoder->writeFailed();
         m_encoder.reset();
         if (!written.isEmpty())
-            message = settleVideoFile(written);
+            message = settleVideoFile(written, whole);
     }
     emit progressTotalChanged(0);
     emit progressActionChanged(QString());

@@ -147,9 +147,10 @@ private:
     // The frame pipeline's settings that render and export share, and the frames to work on.
     void takeFrameSettings(WebcamGlobal *global, FramesModel *kadry);
     // The video is written under a name of its own in the video folder and replaces the
-    // target only at a successful end; otherwise it is removed. Answers the target's path.
+    // target only at a successful end of a file written whole (`whole`); otherwise it is
+    // removed. Answers the target's path.
     QString temporaryVideoBase() const;
-    QString settleVideoFile(const QString &written);
+    QString settleVideoFile(const QString &written, bool whole);
     PreparedImport prepareImport(const QString &path) const;
     ItemResult runImportItem(int index, QFuture<PreparedImport> prepared);
     void applyImportRecord(const ItemResult &result);

@@ -4,6 +4,7 @@
 #include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
 #include "shell/ek.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
 
@@ -21,12 +22,6 @@
 #include <system_error>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString canonicalDir(const QString &path)
 {
@@ -128,9 +123,13 @@ QString OrvanRobot::temporaryVideoBase() const
     }
 }
 
-QString OrvanRobot::settleVideoFile(const QString &written)
+QString OrvanRobot::settleVideoFile(const QString &written, bool whole)
 {
     const QString target = QVideoEncoder::fileNameFor(m_outBase, m_formatName);
+    if (m_completed && !whole) {
+        m_completed = false;
+        emit errorStringChanged(tr("Cannot write the video file %1").arg(target), Ek::Error);
+    }
     if (!m_completed) {
         QFile::remove(written);
         return target;
@@ -325,7 +324,7 @@ OrvanRobot::ItemResult OrvanRobot::runImportItem(int index, QFuture<PreparedImpo
         pictureName = uniqueFileName(target, base + fullFrameLabel + stamp + QLatin1Char('.')
                                                      + Ek::fileNameChars(info.suffix()));
         const QString copyPath = target + pictureName;
-        if (!p.copyEncoded || !writeFile(copyPath, p.copy)) {
+        if (!p.copyEncoded || !FileWriter::write(copyPath, p.copy)) {
             emit errorStringChanged(tr("Cannot copy '%1'' to '%2'").arg(source, copyPath), Ek::Error);
             result.code = -1;
             return result;
@@ -335,8 +334,11 @@ OrvanRobot::ItemResult OrvanRobot::runImportItem(int index, QFuture<PreparedImpo
     emit progressActionChanged(tr("Import images (save thumb)"));
     Ek::ensureDir(thumbDir);
     const QString thumbName = uniqueFileName(thumbDir, base + thumbFrameLabel + stamp + QLatin1Char('.') + defaultThumbExt);
-    if (p.thumb.isEmpty() || !writeFile(thumbDir + thumbName, p.thumb)) {
+    if (p.thumb.isEmpty() || !FileWriter::write(thumbDir + thumbName, p.thumb)) {
         emit errorStringChanged(tr("Cannot save thumbnail '%1'").arg(thumbDir + thumbName), Ek::Error);
+        // No frame names the copy made for it.
+        if (!p.insideProject)
+            QFile::remove(target + pictureName);
         result.code = -1;
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "render/jpegcodec.h"
 #include "render/qvideoencoder.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -168,12 +168,21 @@ int OrvanRobot::outputFrame(int jobType, int index, PreparedFrame prepared)
         return -1;
 
     switch (jobType) {
-    case Ek::RenderVideo:
+    case Ek::RenderVideo: {
         if (!m_encoder)
             return -1;
         // A picture the writer refused to convert goes on as a frame it did not handle.
-        return prepared.picture.isNull() ? m_encoder->encodePicture(prepared.video)
-                                         : m_encoder->encodeFrame(prepared.picture);
+        const int code = prepared.picture.isNull() ? m_encoder->encodePicture(prepared.video)
+                                                   : m_encoder->encodeFrame(prepared.picture);
+        // A video that lost a packet (a full disk) can no longer be whole: the job ends.
+        if (m_encoder->writeFailed()) {
+            emit errorStringChanged(
+                    tr("Cannot write the video file %1").arg(QVideoEncoder::fileNameFor(m_outBase, m_formatName)),
+                    Ek::Error);
+            return -1;
+        }
+        return code;
+    }
     case Ek::ExportFrames: {
         if (!QFileInfo(m_outDir).isDir()) {
             emit errorStringChanged(tr("Export: Target dir does not exist or is not readable %1").arg(m_outDir),
@@ -186,9 +195,7 @@ int OrvanRobot::outputFrame(int jobType, int index, PreparedFrame prepared)
         // The prefix was cleaned; a name that still leaves the folder is not written.
         const bool inside = QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(m_outDir);
         // An existing file is replaced only once the new one is written whole.
-        QSaveFile file(path);
-        if (!inside || prepared.encoded.isEmpty() || !file.open(QIODevice::WriteOnly)
-            || file.write(prepared.encoded) != prepared.encoded.size() || !file.commit()) {
+        if (!inside || prepared.encoded.isEmpty() || !FileWriter::write(path, prepared.encoded)) {
             qDebug().noquote() << "Failed to save " + QLatin1Char('"') + path + QLatin1Char('"');
             emit errorStringChanged(tr("Failed to save %1").arg(path), Ek::Error);
         }

@@ -134,6 +134,7 @@ QVariantMap QVideoEncoder::createVideoFile(const QString &fileName, int width, i
 
     m_videoStream = EncoderStream();
     m_audioStream = EncoderStream();
+    m_writeFailed = false;
     m_width = width;
     m_height = height;
     m_bitRate = bitRate;
@@ -470,8 +471,10 @@ bool QVideoEncoder::sendAndWrite(EncoderStream &ost, AVFrame *frame, const char 
             av_packet_unref(pkt);
             continue;
         }
-        if (writeEncodedPacket(ost, pkt) < 0)
+        if (writeEncodedPacket(ost, pkt) < 0) {
             qDebug() << writeError;
+            m_writeFailed = true;
+        }
         av_packet_unref(pkt);
     }
     av_packet_free(&pkt);
@@ -572,8 +575,12 @@ void QVideoEncoder::releaseContext()
     closeOutputStream(m_videoStream);
     closeOutputStream(m_audioStream);
     if (m_formatContext) {
-        if (m_outputFormat && !(m_outputFormat->flags & AVFMT_NOFILE))
-            avio_closep(&m_formatContext->pb);
+        // Closing writes what the file's buffer still holds.
+        if (m_outputFormat && !(m_outputFormat->flags & AVFMT_NOFILE) && avio_closep(&m_formatContext->pb) < 0
+            && m_open) {
+            qDebug() << "Error closing the video file";
+            m_writeFailed = true;
+        }
         avformat_free_context(m_formatContext);
     }
     m_formatContext = nullptr;
@@ -595,7 +602,10 @@ QString QVideoEncoder::closeVideoFile()
         sendAndWrite(m_videoStream, nullptr, "Error encoding video frame", "Error while writing video frame");
         if (m_audioOn)
             sendAndWrite(m_audioStream, nullptr, "Error encoding audio frame", "Error while writing audio frame");
-        av_write_trailer(m_formatContext);
+        if (av_write_trailer(m_formatContext) < 0) {
+            qDebug() << "Error writing the trailer";
+            m_writeFailed = true;
+        }
     }
     releaseContext();
     return m_fileName;

@@ -61,6 +61,9 @@ public:
     // The full path composed by the last createVideoFile(); kept after the close.
     QString fileName() const { return m_fileName; }
     bool audioOn() const { return m_audioOn; }
+    // Whether a packet, the trailer or the close of the last file opened failed to be written
+    // (a full disk): the file is then not whole. Kept after the close until the next open.
+    bool writeFailed() const { return m_writeFailed; }
 
     // The tone generator: `samples` interleaved signed 16-bit samples of `channels` channels,
     // the whole part of sin(t) * 10 each; advances t and tincr.
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<uint8_t[]> m_buffer;
     QString m_fileName;
     bool m_audioOn = false;
+    bool m_writeFailed = false;
     int m_pixelFormat = -1; // the video encoder's AVPixelFormat
     // Conversion contexts, one per picture converted at a time.
     mutable QMutex m_scalersLock;

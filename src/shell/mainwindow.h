@@ -448,6 +448,9 @@ private:
     bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
                              const QDateTime &keepSince);
     void reportMissingImages(const QStringList &fullPaths);
+    // After a Save As that could not copy every picture: back to the project it was made from,
+    // which has them, with the pictures the open frames name that only the copy has.
+    void returnToSaveAsOrigin();
     // Progress from any thread, applied in the GUI thread.
     FileProgress queuedProgress();
 
@@ -474,6 +477,9 @@ private:
     QFutureWatcher<bool> m_operationWatcher;
     // Failed copies of the running Save As; the project stays changed when there were any.
     std::shared_ptr<std::atomic<int>> m_failedCopies;
+    // The project file a running Save As was made from, and whether it was a legacy project.
+    QString m_saveAsOriginPath;
+    bool m_saveAsOriginLegacy = false;
     // Counts the project's changes; the count the project file was last written at. An
     // operation's end marks the project saved only when the file holds every change.
     quint64 m_changeCount = 0;

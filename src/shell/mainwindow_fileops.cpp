@@ -2,6 +2,7 @@
 
 #include "frames/framesmodel.h"
 #include "project/fileoperations.h"
+#include "project/projectpaths.h"
 #include "project/projectxml.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
@@ -215,6 +216,37 @@ void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
 
 // ---- completion (GUI thread)
 
+void MainWindow::returnToSaveAsOrigin()
+{
+    const QString origin = std::exchange(m_saveAsOriginPath, QString());
+    if (origin.isEmpty() || !QFileInfo(origin).isFile())
+        return;
+    const ProjectPaths from = ProjectPaths::derive(origin, ProjectPaths::projectNameOf(QFileInfo(origin).fileName()));
+    // A picture captured while the copy ran lies in the copy's folders only.
+    const QList<QPair<QString, QString>> folders{{m_capFullDirPath, from.capFullDirPath},
+                                                {m_capTumbDirPath, from.capTumbDirPath},
+                                                {m_refFullDirPath, from.refFullDirPath},
+                                                {m_refTumbDirPath, from.refTumbDirPath}};
+    for (const Frame &frame : m_model->frames()) {
+        const QStringList names{frame.capFull, frame.capTumb, frame.refFull, frame.refTumb};
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(i);
+            const QString there = folders.at(i).second + name;
+            if (!name.isEmpty() && !QFileInfo::exists(there) && QFileInfo::exists(folders.at(i).first + name))
+                FileOperations::copyFile(folders.at(i).first + name, there);
+        }
+    }
+    qDebug().noquote() << QStringLiteral("Save as: back to '%1'").arg(origin);
+    m_projPath = origin;
+    m_projName = from.projName;
+    emit projNameChanged();
+    emit projPathChanged(true);
+    if (m_saveAsOriginLegacy)
+        setLegacyProject(true);
+    emit appendMessage(Ek::FileMessage, Ek::Warning,
+                       tr("The project goes on from '%1', which has every picture").arg(origin));
+}
+
 void MainWindow::threadedOperationFinished()
 {
     switch (m_currentThreadOperation) {
@@ -284,24 +316,29 @@ void MainWindow::threadedOperationFinished()
         return;
     }
 
-    case Ek::oCopyFramesOnSaveAs:
+    case Ek::oCopyFramesOnSaveAs: {
         finishOperation();
+        const int failed = m_failedCopies ? m_failedCopies->load() : 0;
+        if (failed > 0) {
+            // Pictures are missing in the new folder: the project is not safely saved, and the
+            // views never show the copy.
+            m_failedCopies.reset();
+            qDebug().noquote() << QStringLiteral("Save as: %1 files were not copied").arg(failed);
+            emit appendMessage(Ek::FileMessage, Ek::Error,
+                               tr("%1 files could not be copied. The project is not saved completely").arg(failed));
+            returnToSaveAsOrigin();
+            return;
+        }
+        m_saveAsOriginPath.clear();
         emit projPathChanged(true);
         setCurrentThreadOperation(Ek::oCleanupProject);
         doCleanupCurrentProject(true, true);
         return;
+    }
 
     case Ek::oCleanupProject: {
         finishOperation();
-        const int failed = m_failedCopies ? m_failedCopies->load() : 0;
         m_failedCopies.reset();
-        if (failed > 0) {
-            // Pictures are missing in the new folder: the project is not safely saved.
-            qDebug().noquote() << QStringLiteral("Save as: %1 files were not copied").arg(failed);
-            emit appendMessage(Ek::FileMessage, Ek::Error,
-                               tr("%1 files could not be copied. The project is not saved completely").arg(failed));
-            return;
-        }
         if (m_writtenChange != m_changeCount) {
             // Changed since the file was last written: still to be saved.
             qDebug().noquote() << QStringLiteral("Cleanup finished: the project has changed since it was written");

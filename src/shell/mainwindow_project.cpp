@@ -260,6 +260,7 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
 
     const QString oldPath = m_projPath;
     const QString oldName = m_projName;
+    const bool oldLegacy = m_legacyProject;
     if (mode == Ek::SaveProjectAs || isNew) {
         const QString caption = isNew ? tr("Create New Project...") : tr("Save Project...");
         const QString chosen = dialogs().saveFileName(this, caption, m_projDirPath, Ek::projectFilesFilter());
@@ -342,6 +343,8 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
             return true;
         }
         if (m_currentThreadOperation == Ek::oNoOperation) {
+            m_saveAsOriginPath = oldPath;
+            m_saveAsOriginLegacy = oldLegacy;
             setCurrentThreadOperation(Ek::oCopyFramesOnSaveAs);
             setProgressAction(tr("Save project as..."));
             doCopyToDir(capFull, refFull, video, tmp);

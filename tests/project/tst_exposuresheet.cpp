@@ -1,4 +1,5 @@
 #include "project/exposuresheet.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ private slots:
     void applyValues_data();
     void applyValues();
     void failures();
+    void fullDisk();
 
 private:
     static QVariantMap frame(int staticValue, int phase)
@@ -262,6 +264,25 @@ void TstExposureSheet::failures()
         QVERIFY(!text.startsWith(QChar(0xFEFF)));
         QVERIFY(!text.contains('\r'));
     }
+}
+
+// A full disk: the sheet is not made, and the one before stays.
+void TstExposureSheet::fullDisk()
+{
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    const QString sheet = disk.path() + "/expolist.html";
+    QVERIFY(ExposureSheet::generate(inputs(2, sheet)));
+    QFile before(sheet);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+    before.close();
+    QVERIFY(disk.fill());
+    QVERIFY(!ExposureSheet::generate(inputs(3, sheet)));
+    QFile after(sheet);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), earlier);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList({"expolist.html"}));
 }
 
 QTEST_GUILESS_MAIN(TstExposureSheet)

@@ -1,3 +1,4 @@
+#include "fulldisk.h"
 #include "robottestsupport.h"
 #include "videoprobe.h"
 
@@ -15,6 +16,27 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+namespace {
+
+// A picture no encoder makes small.
+QImage noisePicture(QSize size)
+{
+    QImage noise(size, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, rng.generate() | 0xff000000);
+    return noise;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
 class TestOrvanRobot : public QObject
 {
     Q_OBJECT
@@ -28,6 +50,8 @@ private slots:
     void formatTable();
     void renderKeepsPreviousVideo_data();
     void renderKeepsPreviousVideo();
+    void renderOntoAFullDisk_data();
+    void renderOntoAFullDisk();
     void stopPartWay();
     void stopDuringLastItem();
     void stopThenRestart();
@@ -44,6 +68,8 @@ private slots:
     void exportQuality();
     void exportFailures();
     void exportKeepsFileOnFailedWrite();
+    void exportOntoAFullDisk_data();
+    void exportOntoAFullDisk();
     void cutJpegFrameEndsTheJob();
 };
 
@@ -251,6 +277,64 @@ void TestOrvanRobot::renderKeepsPreviousVideo()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), earlier);
     }
+}
+
+void TestOrvanRobot::renderOntoAFullDisk_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("noise"); // packets beyond the writer's buffer, else all of it fits there
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("early"); // the job ends at the packet that failed
+
+    QTest::newRow("AVI, a packet fails") << "mpeg" << true << 12 << true;
+    QTest::newRow("AVI, the trailer and close fail") << "mpeg" << false << 1 << false;
+    // VP8 holds its packets back until the drain.
+    QTest::newRow("WebM") << "webm" << true << 12 << false;
+}
+
+// The video folder on a full disk: the job fails and says so, the previous video stays byte for
+// byte, and no temporary file is left.
+void TestOrvanRobot::renderOntoAFullDisk()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, noise);
+    QFETCH(int, frames);
+    QFETCH(bool, early);
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    ProjectFixture p;
+    for (int i = 0; i < frames; ++i)
+        p.addFrame(noise ? noisePicture(QSize(320, 280)) : markedPicture(QSize(320, 280)));
+    p.model.setTimelineRangeStart(0);
+    p.model.setTimelineRangeEnd(frames - 1);
+    p.global.setRenderFormatNameStr(format);
+    QVERIFY(QFile::link(disk.path(), p.content + "video"));
+    const QString video = QVideoEncoder::fileNameFor(p.content + "video/videotest", format);
+    const QByteArray earlier(50000, 'v');
+    QFile previous(video);
+    QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write(earlier) == earlier.size());
+    previous.close();
+    QVERIFY(disk.fill());
+
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList({"Cannot write the video file " + video}));
+    QVERIFY(!log.completedAtEnd);
+    QCOMPARE(log.lines.count("current") < frames - 1, early);
+    QCOMPARE(readFile(video), earlier);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", QFileInfo(video).fileName()}));
+
+    // Room made, the same render replaces the video.
+    disk.makeRoom();
+    OrvanRobot *again = p.newRobot();
+    RobotLog done(again);
+    again->renderVideo(&p.global, &p.model);
+    QVERIFY(done.waitComplete());
+    QCOMPARE(done.errors, QStringList());
+    QVERIFY(done.completedAtEnd);
+    QCOMPARE(probeVideo(video).decodedFrames, frames);
 }
 
 void TestOrvanRobot::stopPartWay()
@@ -660,6 +744,43 @@ void TestOrvanRobot::exportKeepsFileOnFailedWrite()
     QFile after(existing);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), earlier);
+}
+
+void TestOrvanRobot::exportOntoAFullDisk_data()
+{
+    QTest::addColumn<bool>("noise"); // a picture beyond the write buffer, else one within it
+    QTest::addColumn<int>("format");
+
+    QTest::newRow("small PNG") << false << int(Ek::ExportPNG);
+    QTest::newRow("large PNG") << true << int(Ek::ExportPNG);
+    QTest::newRow("small JPEG") << false << int(Ek::ExportJPG);
+}
+
+// Every frame is told as not written, and no exported file is left half written; the job goes on.
+void TestOrvanRobot::exportOntoAFullDisk()
+{
+    QFETCH(bool, noise);
+    QFETCH(int, format);
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    ProjectFixture p;
+    for (int i = 0; i < 2; ++i)
+        p.addFrame(noise ? noisePicture(QSize(320, 280)) : markedPicture(QSize(320, 280)));
+    p.global.setExportPath(disk.path());
+    p.global.setExportFramesInRangeOnly(false);
+    p.global.setExportPicFormat(format);
+    p.global.setUseFrameNameMask(true);
+    p.global.setFrameNameMask("x");
+    QVERIFY(disk.fill());
+
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->exportFrames(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    const QString ext = format == Ek::ExportPNG ? "png" : "jpg";
+    QCOMPARE(log.errors, QStringList({QString("Failed to save %1/x_000000.%2").arg(disk.path(), ext),
+                                      QString("Failed to save %1/x_000001.%2").arg(disk.path(), ext)}));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
 }
 
 void TestOrvanRobot::cutJpegFrameEndsTheJob()

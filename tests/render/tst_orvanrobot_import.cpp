@@ -1,3 +1,4 @@
+#include "fulldisk.h"
 #include "robottestsupport.h"
 
 #include <QBuffer>
@@ -20,6 +21,8 @@ private slots:
     void errorsEndTheJob_data();
     void errorsEndTheJob();
     void stoppedItemAppliesNothing();
+    void fullDisk_data();
+    void fullDisk();
     void maskRule_data();
     void maskRule();
     void listingIsNumeric();
@@ -241,6 +244,39 @@ void TestOrvanRobotImport::stoppedItemAppliesNothing()
     QCOMPARE(log.errors, QStringList({"Robot stopped"}));
     QCOMPARE(p.model.framesCount(), 1);
     QCOMPARE(p.model.frames().at(0).capFull, QString("f0.png"));
+}
+
+void TestOrvanRobotImport::fullDisk_data()
+{
+    QTest::addColumn<bool>("copyFits"); // room for the copy, not for its thumbnail
+    QTest::addColumn<QString>("error"); // %1 = the project's cap/ folder
+
+    QTest::newRow("the copy does not fit") << false << "Cannot copy '%2'' to '%1src0_norm_260305102030.png'";
+    QTest::newRow("the thumbnail does not fit") << true << "Cannot save thumbnail '%1tmb/src0_mini_260305102030.jpg'";
+}
+
+// The project on a full disk: no frame, nothing left in its folders, and the job says why.
+void TestOrvanRobotImport::fullDisk()
+{
+    QFETCH(bool, copyFits);
+    QFETCH(QString, error);
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    ProjectFixture p;
+    const QStringList files = writeSources(p.tmp.path() + "/in", 2, QSize(400, 300));
+    const QString cap = disk.path() + "/film_files/cap/";
+    QVERIFY(QDir().mkpath(cap + "tmb"));
+    QVERIFY(disk.fill(copyFits ? QFileInfo(files.at(0)).size() + 1 : 0));
+
+    OrvanRobot *robot = new OrvanRobot;
+    robot->setProjectDir(disk.path() + "/film_files/");
+    RobotLog log(robot);
+    robot->renderThumbs(files, &p.model, Ek::CapturedImages);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList({error.arg(cap, files.at(0))}));
+    QCOMPARE(p.model.framesCount(), 0);
+    QCOMPARE(QDir(cap).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(cap + "tmb").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestOrvanRobotImport::maskRule_data()

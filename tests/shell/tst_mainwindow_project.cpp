@@ -1,4 +1,5 @@
 #include "frames/framesmodel.h"
+#include "fulldisk.h"
 #include "project/projectxml.h"
 #include "scripteddialogs.h"
 #include "shell/ek.h"
@@ -130,6 +131,10 @@ private slots:
     void failedWriteKeepsOldFileAndChangedMark();
     void saveAsWithFailedCopiesStaysChanged_data();
     void saveAsWithFailedCopiesStaysChanged();
+    void everyProjectWriterOnAFullDisk_data();
+    void everyProjectWriterOnAFullDisk();
+    void incompleteSaveAsGoesOnWithTheOriginal_data();
+    void incompleteSaveAsGoesOnWithTheOriginal();
     void saveLeavesThePendingActionToTheQuestion();
     void commandLineOpensProject_data();
     void commandLineOpensProject();
@@ -621,11 +626,144 @@ void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
     WAIT_IDLE(*w);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000); // the failed copy, then the summary
+    // The failed copy, the summary, then the way back to the original.
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 3, 20000);
     QVERIFY(messages.at(0).at(2).toString().contains(m_root + "/B_files/" + uncopied));
     QVERIFY(messages.at(1).at(2).toString().startsWith("1 files could not be copied"));
     QVERIFY(w->webcamGlobal()->projectChanged());
     QVERIFY(!w->allowQuietExit());
+}
+
+void TstMainWindowProject::everyProjectWriterOnAFullDisk_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("Save") << int(Ek::SaveProject);
+    QTest::newRow("Save and clean-up") << int(Ek::SaveProjectAndCleanup);
+    QTest::newRow("autosave, the save after a capture") << int(Ek::SaveProjectXMLonly);
+    QTest::newRow("Save As") << int(Ek::SaveProjectAs);
+    QTest::newRow("New Project") << int(Ek::NewProject);
+}
+
+// The file of a 3-frame project is a few hundred bytes: it fits in a write buffer, and the
+// failure shows only when the buffer goes to the disk.
+void TstMainWindowProject::everyProjectWriterOnAFullDisk()
+{
+    QFETCH(int, mode);
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    const QString path = makeProject(disk.path(), "A", 3);
+    write(disk.path() + "/A_files/cap/unused.jpg");
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    const QByteArray saved = read(path);
+    QVERIFY(saved.size() < 16 * 1024); // within a write buffer
+    WebcamGlobal *g = w->webcamGlobal();
+    g->setMovieTitle("changed");
+    QVERIFY(g->projectChanged());
+    QVERIFY(disk.fill());
+
+    const QString target = mode == Ek::SaveProjectAs || mode == Ek::NewProject ? disk.path() + "/B.orvx" : path;
+    m_dialogs->fileAnswers.enqueue(target);
+    if (mode == Ek::NewProject)
+        w->setAllowQuietExit(true); // the question was answered with "Don't save"
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(!w->saveProjectXmlFile(mode));
+    WAIT_IDLE(*w);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Error));
+    QCOMPARE(messages.at(0).at(2).toString(), QStringLiteral("Failed to save project file '%1'").arg(target));
+    QCOMPARE(read(path), saved);
+    QVERIFY(!QFileInfo::exists(disk.path() + "/B.orvx"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList({"A.orvx"}));
+    QVERIFY(QFileInfo::exists(disk.path() + "/A_files/cap/unused.jpg"));
+    // The open project stays, changed.
+    QCOMPARE(w->webcamGlobal(), g);
+    QCOMPARE(w->projPath(), path);
+    QCOMPARE(g->movieTitle(), QStringLiteral("changed"));
+    QCOMPARE(w->framesModel()->framesCount(), 3);
+    if (mode != Ek::NewProject) {
+        QVERIFY(g->projectChanged());
+        QVERIFY(!w->allowQuietExit());
+    }
+
+    // Room made, the same save writes the change.
+    disk.makeRoom();
+    m_dialogs->fileAnswers.enqueue(target);
+    QVERIFY(w->saveProjectXmlFile(mode));
+    WAIT_IDLE(*w);
+    QVERIFY(read(target).contains(mode == Ek::NewProject ? "<ProjectInfo" : "movieTitle=\"changed\""));
+}
+
+void TstMainWindowProject::incompleteSaveAsGoesOnWithTheOriginal_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a folder in the way, and a capture meanwhile
+
+    QTest::newRow("onto a full disk") << true;
+    QTest::newRow("a capture while the copy runs") << false;
+}
+
+// A Save As that could not copy every picture goes on with the project it was made from, which
+// has them all.
+void TstMainWindowProject::incompleteSaveAsGoesOnWithTheOriginal()
+{
+    QFETCH(bool, fullDisk);
+    FullDisk disk;
+    if (fullDisk)
+        SKIP_WITHOUT(disk);
+    const QString a = makeProject(m_root, "A", 12);
+    for (int i = 0; i < 12; ++i)
+        write(m_root + QStringLiteral("/A_files/cap/f%1.jpg").arg(i), QByteArray(20000, char('a' + i)));
+    const QByteArray saved = read(a);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(a), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    // Room for the file and a few thumbnails, not for the pictures.
+    const QString b = fullDisk ? disk.path() + "/B.orvx" : m_root + "/B.orvx";
+    if (fullDisk)
+        QVERIFY(disk.fill(4 * 4096));
+    else
+        QDir().mkpath(m_root + "/B_files/cap/f5.jpg");
+
+    m_dialogs->fileAnswers.enqueue(b);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    QCOMPARE(w->projPath(), b);
+    if (!fullDisk) {
+        // A capture lands in the copy's folder before the copy has ended.
+        write(w->capFullDirPath() + "late.jpg", "L");
+        write(w->capTumbDirPath() + "late_t.jpg", thumbnail(12));
+        w->framesModel()->appendFrame({{"capFull", "late.jpg"}, {"capTumb", "late_t.jpg"}}, true, -1, true, false);
+        QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectXMLonly));
+    }
+    WAIT_IDLE(*w);
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty()
+                                     && messages.constLast().at(2).toString()
+                                                == QStringLiteral("The project goes on from '%1', which has every picture")
+                                                           .arg(a),
+                             20000);
+    QCOMPARE(w->projPath(), a);
+    QCOMPARE(w->projName(), QStringLiteral("A"));
+    QCOMPARE(w->capFullDirPath(), m_root + "/A_files/cap/");
+    QCOMPARE(read(a), saved);
+    QVERIFY(w->webcamGlobal()->projectChanged());
+    QVERIFY(!w->allowQuietExit());
+    const QList<Frame> frames = w->framesModel()->frames();
+    QCOMPARE(frames.size(), fullDisk ? 12 : 13);
+    for (const Frame &f : frames) {
+        QVERIFY2(QFileInfo::exists(w->capFullDirPath() + f.capFull), qPrintable(f.capFull));
+        QVERIFY2(QFileInfo::exists(w->capTumbDirPath() + f.capTumb), qPrintable(f.capTumb));
+    }
+
+    // Saved, the original holds every frame.
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QVERIFY(w->allowQuietExit());
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(a)));
+    QCOMPARE(ProjectXml::frameAttributes(doc.documentElement()).size(), frames.size());
 }
 
 void TstMainWindowProject::saveLeavesThePendingActionToTheQuestion()

@@ -1,8 +1,9 @@
 // The project's work through the real root, as the user does it: the save question with its
-// keys and answers, the project properties' "Save and close", and a capture from the simulated
-// camera while a clean-up runs.
+// keys and answers, the project properties' "Save and close", a capture from the simulated
+// camera while a clean-up runs, and saves and captures on a full disk.
 
 #include "frames/framesmodel.h"
+#include "fulldisk.h"
 #include "project/projectxml.h"
 #include "rootwindow.h"
 #include "sceneitems.h"
@@ -104,6 +105,9 @@ private slots:
     void init();
     void cleanup();
     void captureDuringCleanupKeepsTheNewFrame();
+    void saveOnAFullDisk_data();
+    void saveOnAFullDisk();
+    void captureOntoAFullDisk();
     void leavingTheQuestionDropsItsAction_data();
     void leavingTheQuestionDropsItsAction();
     void answersOfTheQuestion_data();
@@ -132,6 +136,16 @@ private:
         return nullptr;
     }
     bool dialogHostHidden() const { return dialogHost() && !dialogHost()->isVisible(); }
+    // The newest entry of the message box, as it shows it.
+    QString newestMessage() const
+    {
+        const auto *list = m_window->rootObject()->property("messagesModel").value<QAbstractItemModel *>();
+        if (!list || list->rowCount() == 0)
+            return QString();
+        return list->data(list->index(0, 0), list->roleNames().key("comment")).toString();
+    }
+    // Ctrl+Q; true when the program quit without a question.
+    bool quitsQuietly();
     void click(QQuickItem *target)
     {
         QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(target));
@@ -224,6 +238,129 @@ void TstRootProject::captureDuringCleanupKeepsTheNewFrame()
         QVERIFY(!g()->projectChanged());
     }
     QVERIFY2(overlapped, "no capture ended while the clean-up ran");
+}
+
+bool TstRootProject::quitsQuietly()
+{
+    // The program quits its event loop once it goes.
+    QTimer look;
+    connect(&look, &QTimer::timeout, [this] {
+        if (item(QStringLiteral("saveConfirmDialog")) && dialogHost()->opacity() == 1)
+            QCoreApplication::exit(1);
+    });
+    look.start(50);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(30000);
+    QTimer::singleShot(0, this, [this] { key(Qt::Key_Q, Qt::ControlModifier); });
+    return QCoreApplication::exec() == 0 && quitStarted();
+}
+
+void TstRootProject::saveOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("message"); // as the message box shows it, %1 = the project file
+
+    QTest::newRow("English") << "en_US" << "File: Failed to save project file '%1'";
+    QTest::newRow("Russian") << "ru_RU" << QString::fromUtf8("Файл: Не удалось сохранить файл проекта «%1»");
+}
+
+// The small file of a 3-frame project on a full disk: Ctrl+S keeps it, says so, and the program
+// still asks before it quits; once there is room, Ctrl+S saves and the program quits quietly.
+void TstRootProject::saveOnAFullDisk()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, message);
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    const QString path = makeProject(disk.path(), "take", 3);
+    start(path, locale);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden(), 10000);
+    const QByteArray before = read(path);
+    g()->setMovieTitle(QStringLiteral("Night walk"));
+    QVERIFY(g()->projectChanged());
+    QVERIFY(disk.fill());
+
+    key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(newestMessage(), message.arg(path), 10000);
+    // Opened, the message box shows the whole message inside the window.
+    QQuickItem *box = nullptr;
+    for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+        if (QByteArray(i->metaObject()->className()).startsWith("MessagesBox_QMLTYPE") && i->isVisible())
+            box = i;
+    QVERIFY(box);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier,
+                      box->mapToScene(QPointF(10, 10)).toPoint());
+    QQuickItem *entry = nullptr;
+    const auto shownEntry = [&] {
+        for (QQuickItem *i : itemsUnder(m_window->contentItem()))
+            if (i->property("text").toString() == message.arg(path) && i->property("cut").isValid() && i->isVisible())
+                entry = i;
+        return entry && entry->width() >= 300; // opened
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownEntry(), 5000);
+    QVERIFY(QRectF(0, 0, m_window->width(), m_window->height())
+                    .contains(entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()))));
+    click(entry);
+    QTRY_VERIFY(!entry->property("cut").toBool());
+    key(Qt::Key_Escape);
+    QCOMPARE(read(path), before);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList({"take.orvx"}));
+    QVERIFY(g()->projectChanged());
+    QVERIFY(m_window->isWindowModified());
+    key(Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(question());
+    QVERIFY(!quitStarted());
+    key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden(), 10000);
+
+    disk.makeRoom();
+    key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!g()->projectChanged());
+    QVERIFY(read(path).contains("movieTitle=\"Night walk\""));
+    QCOMPARE(read(path).count("<Frame "), 3);
+    QVERIFY(quitsQuietly());
+    m_window.stop();
+}
+
+// Return with the simulated camera connected by F5: the picture the disk does not take is told,
+// no frame and no file of it are left, and the next capture once there is room is whole.
+void TstRootProject::captureOntoAFullDisk()
+{
+    FullDisk disk(4 * 1024 * 1024);
+    SKIP_WITHOUT(disk);
+    const QString path = makeProject(disk.path(), "take", 3);
+    const QString cap = disk.path() + "/take_files/cap/";
+    start(path);
+    FramesModel *model = m_window->framesModel();
+    QTRY_VERIFY_WITH_TIMEOUT(dialogHostHidden(), 10000);
+    key(Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(g()->connected() && g()->ready(), 15000);
+    const QByteArray before = read(path);
+    const QStringList pictures = QDir(cap).entryList(QDir::Files);
+    const QStringList thumbnails = QDir(cap + "tmb").entryList(QDir::Files);
+    QVERIFY(disk.fill());
+
+    key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(newestMessage().startsWith("Camera: The picture could not be written to the disk: " + cap),
+                             30000);
+    QTRY_COMPARE_WITH_TIMEOUT(g()->capturingInprogress(), -1, 10000);
+    QCOMPARE(model->framesCount(), 3);
+    QCOMPARE(QDir(cap).entryList(QDir::Files | QDir::Hidden), pictures);
+    QCOMPARE(QDir(cap + "tmb").entryList(QDir::Files | QDir::Hidden), thumbnails);
+    QCOMPARE(read(path), before);
+
+    disk.makeRoom();
+    key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(model->framesCount() == 4 && g()->capturingInprogress() == -1, 30000);
+    const Frame frame = model->frames().constLast();
+    QVERIFY(!QImage(cap + frame.capFull).isNull());
+    QVERIFY(!QImage(cap + "tmb/" + frame.capTumb).isNull());
+    QTRY_COMPARE(read(path).count("<Frame "), 4);
+    QVERIFY(!g()->projectChanged());
+    // Gone before its disk is.
+    m_window.stop();
 }
 
 void TstRootProject::changeProject()

@@ -35,5 +35,9 @@
         <source>Failed to receive image from camera</source>
         <translation>Не удалось получить снимок с камеры</translation>
     </message>
+    <message>
+        <source>The picture could not be written to the disk: %1</source>
+        <translation>Не удалось записать снимок на диск: %1</translation>
+    </message>
 </context>
 </TS>

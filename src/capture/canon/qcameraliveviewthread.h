@@ -179,7 +179,8 @@ private:
     // Download
     int downloadImage();
     bool decodeCapturedImage(const QByteArray &bytes, const char *format);
-    void processAndSave(bool raw, bool saveTiff, EdsError *result);
+    // `unwritten` gets the path of a file that was made but could not be written to the disk.
+    void processAndSave(bool raw, bool saveTiff, EdsError *result, QString *unwritten);
 
     QObject *window;
     QObject *display = nullptr;

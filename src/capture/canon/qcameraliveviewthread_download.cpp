@@ -3,10 +3,12 @@
 #include "capture/canon/liveviewbuffer.h"
 #include "capture/canon/qcanoncamevent.h"
 #include "shell/ek.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -148,12 +150,13 @@ int QCameraLiveViewThread::downloadImage()
     bytes.clear();
 
     setProgressCurrent(80);
+    QString unwritten;
     if (capturedImage.width() == 0 || capturedImage.height() == 0) {
         cancel();
         if (result == EDS_ERR_OK)
             result = EDS_ERR_INTERNAL_ERROR;
     } else {
-        processAndSave(raw, saveTiff, &result);
+        processAndSave(raw, saveTiff, &result, &unwritten);
     }
 
     setProgressCurrent(100);
@@ -161,7 +164,9 @@ int QCameraLiveViewThread::downloadImage()
         QCanonCamEvent::post(window, CAMEVENT_FRAME_SAVED, 0, true);
     } else {
         logEdsError(QStringLiteral("objectEvent: downloadImage: "), result);
-        QCanonCamEvent::post(window, CAMEVENT_FRAME_SAVE_ERROR, 0, true);
+        // The file that the disk did not take, for the user; 0 when the picture never came.
+        QCanonCamEvent::post(window, CAMEVENT_FRAME_SAVE_ERROR,
+                             unwritten.isEmpty() ? QVariant(0) : QVariant(unwritten), true);
     }
 
     setProgressAction(QString());
@@ -173,7 +178,7 @@ int QCameraLiveViewThread::downloadImage()
     return int(result);
 }
 
-void QCameraLiveViewThread::processAndSave(bool raw, bool saveTiff, EdsError *result)
+void QCameraLiveViewThread::processAndSave(bool raw, bool saveTiff, EdsError *result, QString *unwritten)
 {
     QImage picture = capturedImage;
     setProgressCurrent(85);
@@ -208,20 +213,29 @@ void QCameraLiveViewThread::processAndSave(bool raw, bool saveTiff, EdsError *re
         const QString folder = QFileInfo(fullPath).absolutePath() + pathSeparator + tiffDirName + pathSeparator;
         if (!Ek::ensureDir(folder)) {
             setProgressAction(tr("Error: Failed to make dir to save TIFF image"));
-        } else if (!picture.save(folder + QFileInfo(fullPath).baseName() + QStringLiteral(".") + tiffExt, "TIFF", 100)) {
+        } else if (!FileWriter::write(folder + QFileInfo(fullPath).baseName() + QStringLiteral(".") + tiffExt,
+                                      FileWriter::encodeImage(picture, "TIFF", 100))) {
             setProgressAction(tr("Error: Failed to save TIFF image"));
         }
     }
 
+    // Each file is written whole or not at all; a capture leaves both files or neither.
     setProgressAction(tr("Saving JPEG file..."));
-    if (!picture.save(fullPath, "JPEG", 100)) {
+    const QByteArray jpeg = FileWriter::encodeImage(picture, "JPEG", 100);
+    if (jpeg.isEmpty() || !FileWriter::write(fullPath, jpeg)) {
         setProgressAction(tr("Error: Failed to save processed image"));
         *result = EDS_ERR_INTERNAL_ERROR;
+        if (!jpeg.isEmpty())
+            *unwritten = fullPath;
         return;
     }
     const QImage thumb = picture.scaled(thumbSize, Qt::KeepAspectRatio, Qt::FastTransformation);
-    if (!thumb.save(tumbPath, defaultThumbExt.toLatin1().constData(), 70)) {
+    const QByteArray thumbData = FileWriter::encodeImage(thumb, defaultThumbExt.toLatin1(), 70);
+    if (thumbData.isEmpty() || !FileWriter::write(tumbPath, thumbData)) {
         setProgressAction(tr("Error: Failed to save thumb"));
         *result = EDS_ERR_INTERNAL_ERROR;
+        QFile::remove(fullPath);
+        if (!thumbData.isEmpty())
+            *unwritten = tumbPath;
     }
 }

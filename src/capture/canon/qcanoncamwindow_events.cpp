@@ -294,7 +294,11 @@ void QCanonCamWindow::handleEvent(const QCanonCamEvent *event)
         break;
     case CAMEVENT_FRAME_SAVE_ERROR:
         emit frameSaveError();
-        emit message(Ek::Warning, tr("Failed to receive image from camera"));
+        // The picture came, but the disk did not take it.
+        if (payload.typeId() == QMetaType::QString)
+            emit message(Ek::Error, tr("The picture could not be written to the disk: %1").arg(payload.toString()));
+        else
+            emit message(Ek::Warning, tr("Failed to receive image from camera"));
         break;
     case CAMEVENT_DOWNLOAD_STARTED:
         setBusy(true);

@@ -2,10 +2,11 @@
 
 #include "capture/webcam/opencvwebcambackend.h"
 #include "shell/ek.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 
 #include <QDebug>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <QPainter>
 #include <QThreadPool>
 #include <QTimerEvent>
@@ -434,8 +435,8 @@ QOpenCVWidget::SaveResult QOpenCVWidget::saveCapturedFrame(const SaveRequest &re
     if (request.rotate)
         image = image.mirrored(true, true);
 
-    // JPEG data whatever the extension says.
-    if (!image.save(request.fullPath, "JPG")) {
+    // JPEG data whatever the extension says. Each file is written whole or not at all.
+    if (!FileWriter::write(request.fullPath, FileWriter::encodeImage(image, "JPG"))) {
         result.errors.append({Ek::Error, tr("Error saving image to ") + request.fullPath});
         return result;
     }
@@ -443,9 +444,12 @@ QOpenCVWidget::SaveResult QOpenCVWidget::saveCapturedFrame(const SaveRequest &re
 
     const QImage thumb =
         image.scaled(request.thumbSide, request.thumbSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-    QImageWriter writer(request.tumbPath);
-    if (!writer.write(thumb))
-        result.errors.append({Ek::Error, writer.errorString()});
+    // The format follows the thumbnail's suffix.
+    QString error;
+    const QByteArray thumbData =
+            FileWriter::encodeImage(thumb, QFileInfo(request.tumbPath).suffix().toLower().toLatin1(), -1, &error);
+    if (thumbData.isEmpty() || !FileWriter::write(request.tumbPath, thumbData, &error))
+        result.errors.append({Ek::Error, error});
     return result;
 }
 

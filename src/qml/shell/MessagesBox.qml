@@ -10,6 +10,7 @@ Item {
     readonly property real listHeight: list.count > 0 ? list.contentHeight : itemHeight
     readonly property real maxListHeight: Math.min(listHeight, 600)
     readonly property int count: contentModel ? contentModel.count : 0
+    readonly property int openWidth: 312
 
     function iconOf(type) {
         return "images/" + WebcamGlobal.stringIconName(type) + ".png"
@@ -21,7 +22,8 @@ Item {
         if (top) {
             var p = messagesBox.mapToItem(top, 0, 0)
             panel.parent = top
-            panel.x = p.x
+            // Opened, the box stays inside the window: it stands near its right edge.
+            panel.x = Math.max(0, Math.min(p.x, top.width - openWidth))
             panel.y = p.y
         }
         open = true
@@ -50,7 +52,7 @@ Item {
     Rectangle {
         id: panel
         z: 2000
-        width: messagesBox.open ? 312 : 24
+        width: messagesBox.open ? messagesBox.openWidth : 24
         height: messagesBox.open ? messagesBox.maxListHeight + closeBar.height + 1 : 20
         color: "#333333"
         border.color: "#282828"

@@ -2,6 +2,7 @@
 // files, progress and events, and every way a capture can fail.
 
 #include "camerasupport.h"
+#include "fulldisk.h"
 
 #include "capture/canon/canonvaluetables.h"
 
@@ -570,7 +571,41 @@ private slots:
         QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), saved ? 0 : 1);
         QVERIFY(progressTexts(s).contains(text));
         QCOMPARE(progressTexts(s).last(), QString());
-        QCOMPARE(QFileInfo::exists(fullPath), how != 0);
+        // A capture whose thumbnail fails leaves no picture either.
+        QCOMPARE(QFileInfo::exists(fullPath), how == 2);
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("pictureFits"); // the picture on another disk, the thumbnail on the full one
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("the picture does not fit") << false << "Error: Failed to save processed image";
+        QTest::newRow("the thumbnail does not fit") << true << "Error: Failed to save thumb";
+    }
+    // The capture fails, names the file the disk did not take, and leaves no file of it.
+    void fullDisk()
+    {
+        QFETCH(bool, pictureFits);
+        QFETCH(QString, progress);
+        FullDisk disk;
+        SKIP_WITHOUT(disk);
+        QVERIFY(QDir(disk.path()).mkpath(QStringLiteral("cap/tmb")));
+        const QString fullPath = pictureFits ? full() : disk.path() + "/cap/frame_norm_000000_1.jpg";
+        const QString tumbPath = disk.path() + "/cap/tmb/frame_mini_000000_1.jpg";
+        QVERIFY(disk.fill());
+        stillScene(filledImage(200, 100, Qt::gray));
+        Session s;
+        QVERIFY(s.startLive());
+        s.thread->requestCapture(QStringLiteral("jpg"), fullPath, tumbPath, 0, 0, false, false, false);
+        QVERIFY(finished(s));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 0);
+        QCOMPARE(s.window.payloads(CAMEVENT_FRAME_SAVE_ERROR), QVariantList({pictureFits ? tumbPath : fullPath}));
+        QVERIFY(progressTexts(s).contains(progress));
+        QVERIFY(!QFileInfo::exists(fullPath));
+        QCOMPARE(QDir(disk.path() + "/cap").entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(disk.path() + "/cap/tmb").entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dir->filePath(QStringLiteral("cap"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "capture/webcam/qopencvwidget.h"
 #include "fakewebcambackend.h"
+#include "fulldisk.h"
 #include "shell/ek.h"
 
 #include <QDir>
@@ -77,6 +78,7 @@ private slots:
     void saveOptions();
     void captureRefusals();
     void disconnectDropsCaptureRequest();
+    void fullDisk();
 
     void deviceFailures_data();
     void deviceFailures();
@@ -414,6 +416,33 @@ void TstQOpenCVWidget::captureRefusals()
     QCOMPARE(failed.count(), 3);
     QVERIFY(QFile::exists(dir.filePath("d.jpg")));
     QVERIFY(!m_errors.last().startsWith(QStringLiteral("Error saving image")));
+    QVERIFY(m_item->connected());
+}
+
+// Nothing half written is left on a full disk: not the picture of a failed capture, nor the
+// thumbnail of a saved one.
+void TstQOpenCVWidget::fullDisk()
+{
+    FullDisk disk;
+    SKIP_WITHOUT(disk);
+    QTemporaryDir other;
+    m_camera->size = QSize(160, 120);
+    m_camera->draw = quadrantPicture;
+    connectItem();
+    QVERIFY(disk.fill());
+
+    const QString picture = disk.path() + "/frame_norm_000000_1.jpg";
+    captureAndWait(QStringLiteral("jpg"), picture, disk.path() + "/frame_mini_000000_1.jpg", false);
+    QCOMPARE(m_errors.last(), QStringLiteral("Error saving image to ") + picture);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler"}));
+
+    // The picture on another disk: saved, its thumbnail reported as not written.
+    m_errors.clear();
+    captureAndWait(QStringLiteral("jpg"), other.filePath("frame.jpg"), disk.path() + "/frame_mini.jpg", true);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(!m_errors.last().isEmpty());
+    QCOMPARE(QImage(other.filePath("frame.jpg")).size(), QSize(160, 120));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler"}));
     QVERIFY(m_item->connected());
 }
 
