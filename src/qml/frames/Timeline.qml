@@ -432,12 +432,15 @@ Item {
             anchors.fill: parent
             onClicked: WebcamGlobal.globalDismiss()
         }
+        // The cards leave the range panel its row, so that it covers none of them.
+        readonly property real panelRow: rangePanel.visible ? rangePanel.height : 0
         ListView {
             id: list
             objectName: "timelineList"
             x: timeline.arrowsVisible ? 22 : 0
+            y: rangePanel.atTop ? stripArea.panelRow : 0
             width: parent.width - 2 * x
-            height: parent.height
+            height: parent.height - stripArea.panelRow
             orientation: ListView.Horizontal
             cacheBuffer: 10000
             interactive: WebcamGlobal.timelineInteractive

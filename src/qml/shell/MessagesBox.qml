@@ -21,7 +21,8 @@ Item {
         if (top) {
             var p = messagesBox.mapToItem(top, 0, 0)
             panel.parent = top
-            panel.x = p.x
+            // It grows from the sign to the left as far as it must to stay inside the window.
+            panel.x = Qt.binding(function() { return Math.max(0, Math.min(p.x, top.width - panel.width - 4)) })
             panel.y = p.y
         }
         open = true
@@ -49,6 +50,7 @@ Item {
 
     Rectangle {
         id: panel
+        objectName: "messagesPanel"
         z: 2000
         width: messagesBox.open ? 312 : 24
         height: messagesBox.open ? messagesBox.maxListHeight + closeBar.height + 1 : 20
