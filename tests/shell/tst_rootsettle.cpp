@@ -5,11 +5,13 @@
 
 #include "frames/framesmodel.h"
 #include "guiwatchdog.h"
+#include "platform/edssim.h"
 #include "qmlwarnings.h"
 #include "rootwindow.h"
 #include "sceneitems.h"
 #include "shell/ek.h"
 #include "shell/startup.h"
+#include "shell/webcamglobal.h"
 #include "testproject.h"
 
 #include <QLoggingCategory>
@@ -42,6 +44,7 @@ private slots:
     void cleanupTestCase();
     void openingProjectsAtEverySize();
     void resizingWithAProjectOpen();
+    void capturingPastTheOverflow();
 
 private:
     QQuickItem *item(const char *name) const
@@ -144,21 +147,56 @@ void TstRootSettle::openingProjectsAtEverySize()
     }
 }
 
-// Each frame count goes through every size, widened and narrowed in turn.
+// Each frame count goes through every size, widened and narrowed in turn, on the capture tab
+// and on the timing tab, whose strip leaves the range panel a row.
 void TstRootSettle::resizingWithAProjectOpen()
 {
     const QList<QSize> order = {sizes.at(0), sizes.at(3), sizes.at(1), sizes.at(4), sizes.at(2), sizes.at(5), sizes.at(0)};
     GuiWatchdog dog;
-    for (int frames = 1; frames <= mostFrames; ++frames) {
-        dog.setStep(QStringLiteral("%1 frames").arg(frames));
-        QVERIFY(open(frames));
-        for (QSize size : order) {
-            const QString where = QStringLiteral("%1 frames resized to %2").arg(frames).arg(sizeText(size));
-            dog.setStep(where);
-            QVERIFY(resizeTo(size));
-            checkSettled(where);
+    for (const char *tab : {"captureUIisOn", "timingUIisOn"}) {
+        m_window->webcamGlobal()->setMainTabsState(QString::fromLatin1(tab));
+        QTRY_COMPARE(m_window->rootObject()->property("layoutState").toString(), QString::fromLatin1(tab));
+        for (int frames = 1; frames <= mostFrames; ++frames) {
+            dog.setStep(QStringLiteral("%1, %2 frames").arg(tab).arg(frames));
+            QVERIFY(open(frames));
+            for (QSize size : order) {
+                const QString where = QStringLiteral("%1, %2 frames resized to %3").arg(tab).arg(frames).arg(sizeText(size));
+                dog.setStep(where);
+                QVERIFY(resizeTo(size));
+                checkSettled(where);
+            }
         }
     }
+    m_window->webcamGlobal()->setMainTabsState(QStringLiteral("captureUIisOn"));
+}
+
+// Frames captured one by one from the simulated camera with Return, at a size where the cards
+// come to overflow the strip on the way.
+void TstRootSettle::capturingPastTheOverflow()
+{
+    // Shots of a small sensor, so that each is saved quickly.
+    EdsSim::setCoordinateSystem(QSize(640, 424));
+    const QString empty = writeTestProject(m_dir.path(), QStringLiteral("empty"), 0, [](int, bool) { return QImage(); });
+    QVERIFY(!empty.isEmpty());
+    GuiWatchdog dog;
+    dog.setStep(QStringLiteral("1600x1000, camera connected"));
+    QVERIFY(resizeTo(sizes.at(3)));
+    QVERIFY(QMetaObject::invokeMethod(m_window->rootObject(), "openProject", Q_ARG(QVariant, empty)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->projPath() == empty && m_window->projectLoaded(), 20000);
+    WebcamGlobal *g = m_window->webcamGlobal();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
+    FramesModel *model = m_window->framesModel();
+    for (int frames = 1; frames <= 24; ++frames) {
+        const QString where = QStringLiteral("1600x1000, capture of frame %1").arg(frames);
+        dog.setStep(where);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(model->framesCount() == frames && g->capturingInprogress() == -1 && !g->savingFrame(),
+                                  qPrintable(where), 20000);
+        checkSettled(where);
+    }
+    g->capturingDeviceDisconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(!g->connected(), 20000);
 }
 
 QTEST_MAIN(TstRootSettle)
