@@ -20,7 +20,7 @@
 namespace {
 
 // Whether `o` is an instance of the QML type `type`.
-bool isQmlType(const QObject *o, const char *type)
+bool isOfQmlType(const QObject *o, const char *type)
 {
     return QByteArray(o->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_");
 }
@@ -30,7 +30,7 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-QString rectText(const QRectF &r)
+QString rectString(const QRectF &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -71,7 +71,7 @@ private:
     QQuickItem *ofType(const char *type) const
     {
         for (QQuickItem *i : itemsUnder(m_window->contentItem()))
-            if (isQmlType(i, type) && i->isVisible())
+            if (isOfQmlType(i, type) && i->isVisible())
                 return i;
         return nullptr;
     }
@@ -163,13 +163,13 @@ void TstRootReadable::messagesBoxOpensInsideTheWindow()
     QVERIFY(panel);
     QTRY_COMPARE(panel->width(), 312.0);
     QTRY_COMPARE(panel->height(), box->property("maxListHeight").toReal() + 19);
-    QVERIFY2(windowRect().contains(sceneRect(panel)), qPrintable(rectText(sceneRect(panel))));
+    QVERIFY2(windowRect().contains(sceneRect(panel)), qPrintable(rectString(sceneRect(panel))));
     int entries = 0;
     for (QQuickItem *entry : itemsUnder(panel)) {
-        if (!isQmlType(entry, "InfoElement") || !entry->isVisible())
+        if (!isOfQmlType(entry, "InfoElement") || !entry->isVisible())
             continue;
         ++entries;
-        QVERIFY2(windowRect().contains(sceneRect(entry)), qPrintable(rectText(sceneRect(entry))));
+        QVERIFY2(windowRect().contains(sceneRect(entry)), qPrintable(rectString(sceneRect(entry))));
     }
     QVERIFY(entries >= 2);
 
@@ -247,7 +247,7 @@ void TstRootReadable::rangePanelCoversNoCard()
         for (QQuickItem *box : itemsUnder(named(QStringLiteral("timelineList"))))
             if (box->objectName() == QLatin1String("cardBox") && box->isVisible()
                     && windowRect().intersects(sceneRect(box)) && sceneRect(box).intersects(over))
-                cards << rectText(sceneRect(box));
+                cards << rectString(sceneRect(box));
         return cards.join(QLatin1String("; "));
     };
     const auto drag = [&](qreal dy) {
@@ -306,7 +306,7 @@ void TstRootReadable::numberFieldGivesTheKeysBack()
     // The display area is a pair of fields: the first one, its width.
     if (field == QLatin1String("displayAreaSize"))
         for (QQuickItem *i : itemsUnder(box))
-            if (isQmlType(i, "NumberInput3") && i->isVisible()) {
+            if (isOfQmlType(i, "NumberInput3") && i->isVisible()) {
                 box = i;
                 break;
             }
@@ -387,7 +387,7 @@ void TstRootReadable::longTextStaysInsideTheField()
     QVERIFY(input->property("contentWidth").toReal() > input->width());
     const QImage after = m_window->grabWindow();
     for (const QRect &r : beside)
-        QVERIFY2(before.copy(r) == after.copy(r), qPrintable("drawn beside the field at " + rectText(r)));
+        QVERIFY2(before.copy(r) == after.copy(r), qPrintable("drawn beside the field at " + rectString(r)));
     key(Qt::Key_Escape);
     QTRY_VERIFY(!input->hasActiveFocus());
 }
