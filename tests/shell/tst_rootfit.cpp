@@ -151,12 +151,13 @@ private:
         return QString();
     }
 
-    // A tooltip or an open drop panel lies over the others on purpose. (An open panel lies in the
-    // window's root, away from its button.)
+    // A tooltip, an open drop panel or an open drop-down list lies over the others on purpose. (An
+    // open panel or list lies in the window's root, away from its button.)
     static bool isOverlay(const QQuickItem *item)
     {
         for (const QQuickItem *i = item; i; i = i->parentItem())
             if (isQmlType(i, "ToolTip") || i->objectName() == QLatin1String("dropPanel")
+                || i->objectName() == QLatin1String("dropDownList")
                 || (isQmlType(i, "ButtonDropPanel") && i->property("panelOpen").toBool()))
                 return true;
         return false;
@@ -309,6 +310,7 @@ private:
     }
     QList<QQuickItem *> visibleOfType(const char *type, QQuickItem *top) const;
     QString checkAllTabs(const QString &shotName);
+    void scrollIntoView(QQuickItem *item);
 
     QTemporaryDir m_dir;
     QString m_project;
@@ -392,7 +394,8 @@ QList<QQuickItem *> TstRootFit::visibleOfType(const char *type, QQuickItem *top)
     return found;
 }
 
-// The walk over the screen as it is and with each tab of each tab box shown; the findings of all.
+// The walk over the screen as it is, with each tab of each tab box shown, each drop panel and
+// each drop-down list open; the findings of all.
 QString TstRootFit::checkAllTabs(const QString &shotName)
 {
     FitCheck check(m_window.get());
@@ -436,8 +439,42 @@ QString TstRootFit::checkAllTabs(const QString &shotName)
                 faults << "the drop panel " + describe(panel) + " does not close";
         }
     }
+    // Each drop-down list open, scrolled into view first as the user scrolls to it.
+    const QList<QQuickItem *> dropDowns = visibleOfType("DropDown2", top);
+    for (int d = 0; d < dropDowns.size(); ++d) {
+        QQuickItem *dropDown = dropDowns.at(d);
+        if (!dropDown->isEnabled())
+            continue;
+        scrollIntoView(dropDown);
+        const qreal boxHeight = dropDown->property("contentAreaHeight").toReal();
+        const QPoint box = dropDown->mapToScene(QPointF(dropDown->width() / 2, dropDown->height() - boxHeight / 2)).toPoint();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, box);
+        if (!QTest::qWaitFor([&] { return dropDown->property("listOpen").toBool(); }, 1000)) {
+            faults << "the drop-down list " + describe(dropDown) + " does not open";
+            continue;
+        }
+        walk(QStringLiteral("-list%1").arg(d));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, box);
+        if (!QTest::qWaitFor([&] { return !dropDown->property("listOpen").toBool(); }, 1000))
+            faults << "the drop-down list " + describe(dropDown) + " does not close";
+    }
     faults.removeDuplicates();
     return faults.join(QLatin1Char('\n'));
+}
+
+// The flickables around `item` scrolled so that it is seen whole.
+void TstRootFit::scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *i = item->parentItem(); i; i = i->parentItem()) {
+        if (!i->inherits("QQuickFlickable"))
+            continue;
+        const QRectF r = item->mapRectToItem(i, QRectF(0, 0, item->width(), item->height()));
+        const qreal contentY = i->property("contentY").toReal();
+        if (r.top() < 0)
+            i->setProperty("contentY", contentY + r.top());
+        else if (r.bottom() > i->height())
+            i->setProperty("contentY", contentY + r.bottom() - i->height());
+    }
 }
 
 void TstRootFit::screensFit_data()

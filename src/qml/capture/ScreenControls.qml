@@ -45,6 +45,7 @@ Rectangle {
                                                ? WebcamGlobal.connected : MainWindow.projectLoaded)
         }
         NumberInput3 {
+            objectName: "fpsField"
             anchors.verticalCenter: parent.verticalCenter
             visible: !MainWindow.isLisk && !bar.onVideoTab && bar.fullControlsSet
             minimum: 4

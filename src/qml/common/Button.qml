@@ -21,6 +21,9 @@ Control {
     property bool inprogress: false
     property int paddings: 26
     readonly property bool containsMouse: mouse.containsMouse
+    // The width at which the icon and the whole text fit between the paddings.
+    readonly property real naturalWidth: (iconImage.visible ? iconImage.width : 0) + (label.visible ? label.implicitWidth : 0)
+                                         + content.spacing + paddings
     property bool isHover: false
 
     signal buttonClick()

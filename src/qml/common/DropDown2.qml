@@ -46,8 +46,12 @@ Control {
         if (top) {
             list.parent = top
             var p = box.mapToItem(top, 0, box.height)
-            list.x = p.x + 4
-            list.y = p.y
+            // Kept inside the window: further left where it would pass the right edge, above the
+            // box where it would pass the bottom.
+            list.x = Qt.binding(function() { return Math.max(0, Math.min(p.x + 4, top.width - list.width - 4)) })
+            list.y = Qt.binding(function() {
+                return p.y + list.height <= top.height || p.y - box.height < list.height ? p.y : p.y - box.height - list.height
+            })
         }
         list.visible = true
         WebcamGlobal.needRedraw()
@@ -55,6 +59,8 @@ Control {
     function closeList() {
         list.visible = false
         list.parent = dropDown
+        list.x = 0
+        list.y = 0
     }
     function choose(ind) {
         closeList()
@@ -151,9 +157,20 @@ Control {
 
     Rectangle {
         id: list
+        objectName: "dropDownList"
+        // The cells grow to their widest entry, so that every value can be read.
+        readonly property real widestCell: {
+            var widest = 0
+            for (var k = 0; k < cells.count; ++k) {
+                var cell = cells.itemAt(k)
+                if (cell)
+                    widest = Math.max(widest, cell.neededWidth)
+            }
+            return widest
+        }
         visible: false
         z: 1000
-        width: dropDown.contentAreaWidth - 8
+        width: Math.max(dropDown.contentAreaWidth - 8, Math.ceil(widestCell) * dropDown.columns)
         height: grid.height
         color: "#474747"
         border.color: "#252525"

@@ -7,6 +7,9 @@ Button {
     property string comment: ""
     property string key: ""
     readonly property color entryColor: isHover ? LinkColor : "#cdcdcd"
+    // The width at which the centred text and the comment and key at the sides all show whole.
+    readonly property real neededWidth: naturalWidth + 2 * Math.max(commentText.visible ? commentText.implicitWidth + 10 : 0,
+                                                                    keyText.visible ? keyText.implicitWidth + 10 : 0)
 
     flat: true
     cursorShape: Qt.PointingHandCursor
@@ -21,6 +24,7 @@ Button {
         color: item.isCurrent ? "#303030" : "#464646"
     }
     Text {
+        id: commentText
         anchors.left: parent.left
         anchors.leftMargin: 6
         anchors.verticalCenter: parent.verticalCenter
@@ -31,6 +35,7 @@ Button {
         font.pointSize: 7
     }
     Text {
+        id: keyText
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter

@@ -54,6 +54,12 @@ Item {
         valueSet = true
         editing = false
         valueChangedByEnter()
+        giveKeysBack()
+    }
+    // The window's shortcuts take the keys again (in a window that has them).
+    function giveKeysBack() {
+        if (input.activeFocus && typeof keyHandler !== "undefined")
+            keyHandler.forceActiveFocus()
     }
 
     width: (showButtons ? 2 * 18 : 0) + inputAreaWidth
@@ -103,7 +109,10 @@ Item {
         }
         TextInput {
             id: input
+            objectName: "numberFieldInput"
             anchors.fill: parent
+            // A text longer than the field scrolls inside it.
+            clip: true
             horizontalAlignment: TextInput.AlignHCenter
             verticalAlignment: TextInput.AlignVCenter
             readOnly: !(numberInput.editable && numberInput.active)
@@ -116,6 +125,10 @@ Item {
                 if (activeFocus) {
                     WebcamGlobal.hoveredItem = inputTip
                     WebcamGlobal.currWinId = winId
+                } else if (numberInput.editing) {
+                    // An edit left without Enter is dropped: the field shows the value again.
+                    numberInput.editing = false
+                    text = numberInput.displayText()
                 }
             }
             onAccepted: numberInput.valueFromText()
@@ -127,6 +140,9 @@ Item {
                     event.accepted = true
                 } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                     numberInput.enter()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Escape) {
+                    numberInput.giveKeysBack()
                     event.accepted = true
                 } else if (event.key === Qt.Key_S && (event.modifiers & Qt.ControlModifier)) {
                     if (typeof appWindow !== "undefined")

@@ -2,13 +2,19 @@ import QtQuick
 import CursorShapeArea 1.0
 
 // A row that floats over the strip; dragged upright by its handle, its place is kept in the settings.
+// It rests at the top or the bottom of its range, whichever a drag ended nearer to, so that its
+// user can keep that row free for it.
 Item {
     id: panel
     default property alias content: row.data
     property real maxY: 144
+    property real storedY: 100
+    readonly property bool atTop: storedY < maxY / 2
+    readonly property real restY: atTop ? 0 : maxY
     width: row.width + handle.width + 16
     height: 32
-    Component.onCompleted: y = Math.max(0, Math.min(maxY, MainWindow.getSetting("floatingRowY", 100)))
+    Binding on y { when: !dragArea.drag.active; value: panel.restY; restoreMode: Binding.RestoreNone }
+    Component.onCompleted: storedY = Math.max(0, Math.min(144, MainWindow.getSetting("floatingRowY", 100)))
     Rectangle {
         anchors.fill: parent
         radius: 6
@@ -28,12 +34,16 @@ Item {
             cursorShape: Qt.SizeVerCursor
         }
         MouseArea {
+            id: dragArea
             anchors.fill: parent
             drag.target: panel
             drag.axis: Drag.YAxis
             drag.minimumY: 0
             drag.maximumY: panel.maxY
-            onReleased: MainWindow.addSetting("floatingRowY", panel.y)
+            onReleased: {
+                panel.storedY = panel.y
+                MainWindow.addSetting("floatingRowY", panel.restY)
+            }
         }
     }
     Row {

@@ -436,12 +436,15 @@ Item {
             anchors.fill: parent
             onClicked: WebcamGlobal.globalDismiss()
         }
+        // The cards leave the range panel its row, so that it covers none of them.
+        readonly property real panelRow: rangePanel.visible ? rangePanel.height : 0
         ListView {
             id: list
             objectName: "timelineList"
             x: timeline.arrowsVisible ? 22 : 0
+            y: rangePanel.atTop ? stripArea.panelRow : 0
             width: parent.width - 2 * x
-            height: parent.height
+            height: parent.height - stripArea.panelRow
             orientation: ListView.Horizontal
             cacheBuffer: 10000
             interactive: WebcamGlobal.timelineInteractive
@@ -580,21 +583,28 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         readonly property bool barsVisible: !timeline.compactMode && FramesModel.framesCount > 0
+        // The line keeps its place while the cards fit: the cards' width follows the strip's
+        // height, so a place that came and went with the overflow would feed itself.
         Item {
             id: overview
             objectName: "overviewLine"
             width: parent.width
             height: visible ? 5 : 0
-            visible: bottomColumn.barsVisible && list.contentWidth > list.width
+            visible: bottomColumn.barsVisible
+            readonly property bool linesShown: visible && list.contentWidth > list.width
             readonly property real slot: Math.max(0.1, width / Math.max(1, FramesModel.framesCount))
-            Repeater {
-                model: overview.visible && timeline.modelConnected ? FramesModel : null
-                delegate: Item {
-                    x: index * overview.slot
-                    width: overview.slot
-                    height: 5
-                    Rectangle { visible: model["static"] >= 0; width: parent.width; height: 2; color: staticFrameColor }
-                    Rectangle { visible: model.ingroup === true; y: 2; width: parent.width; height: 3; color: "#9A0101" }
+            Item {
+                anchors.fill: parent
+                visible: overview.linesShown
+                Repeater {
+                    model: overview.linesShown && timeline.modelConnected ? FramesModel : null
+                    delegate: Item {
+                        x: index * overview.slot
+                        width: overview.slot
+                        height: 5
+                        Rectangle { visible: model["static"] >= 0; width: parent.width; height: 2; color: staticFrameColor }
+                        Rectangle { visible: model.ingroup === true; y: 2; width: parent.width; height: 3; color: "#9A0101" }
+                    }
                 }
             }
         }

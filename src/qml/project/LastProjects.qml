@@ -36,9 +36,11 @@ DialogDarkBox {
             transparentBackground: true
             delegate: FileInfoItem {
                 isCurrent: model.path === MainWindow.projPath
+                // The dialog goes first, as the loading dialog of a project with frames would
+                // replace it anyway.
                 onItemClick: {
                     var path = model.path
-                    appWindow.lastProjects()
+                    WebcamGlobal.dialogClosing()
                     appWindow.openProject(path)
                 }
             }

@@ -46,7 +46,6 @@ Rectangle {
                 FramesModel.setValue(index, Ek.PhaseNumber, Math.round(value) | 0)
                 FramesModel.currentIndex = index
             }
-            onValueChangedByEnter: keyHandler.forceActiveFocus()
         }
     }
     MouseArea {

@@ -1118,7 +1118,8 @@ Rectangle {
         z: 6000
     }
     // Sees every press first and passes it on: any press but one on the timeline's Delete
-    // button disarms a deletion waiting for its confirmation.
+    // button disarms a deletion waiting for its confirmation, and a press outside the number
+    // field that has the keys gives them back to the shortcuts.
     MouseArea {
         id: pressWatch
         objectName: "pressWatch"
@@ -1129,6 +1130,10 @@ Rectangle {
             event.accepted = false
             if (FramesModel.deletionConfirmed && !timelineBox.onDeleteButton(pressWatch, event.x, event.y))
                 FramesModel.deletionConfirmed = false
+            var field = appWindow.Window.activeFocusItem
+            if (field && field.objectName === "numberFieldInput"
+                    && !field.contains(field.mapFromItem(pressWatch, event.x, event.y)))
+                keyHandler.forceActiveFocus()
         }
     }
 }

@@ -22,8 +22,8 @@ Item {
         if (top) {
             var p = messagesBox.mapToItem(top, 0, 0)
             panel.parent = top
-            // Opened, the box stays inside the window: it stands near its right edge.
-            panel.x = Math.max(0, Math.min(p.x, top.width - openWidth))
+            // It grows from the sign to the left as far as it must to stay inside the window.
+            panel.x = Qt.binding(function() { return Math.max(0, Math.min(p.x, top.width - panel.width - 4)) })
             panel.y = p.y
         }
         open = true
@@ -51,6 +51,7 @@ Item {
 
     Rectangle {
         id: panel
+        objectName: "messagesPanel"
         z: 2000
         width: messagesBox.open ? messagesBox.openWidth : 24
         height: messagesBox.open ? messagesBox.maxListHeight + closeBar.height + 1 : 20
