@@ -307,6 +307,7 @@ private slots:
         QTest::newRow("capture error") << 0;
         QTest::newRow("internal error") << 1;
         QTest::newRow("no transfer in time") << 2;
+        QTest::newRow("cable pulled") << 3;
     }
     void pendingCaptureEnds()
     {
@@ -327,13 +328,21 @@ private slots:
             EdsSim::fireState(kEdsStateEvent_CaptureError, 7);
         else if (how == 1)
             EdsSim::fireState(kEdsStateEvent_InternalError);
-        else
+        else if (how == 2)
             clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
+        else
+            EdsSim::unplug();
         QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
         QCOMPARE(s.window.count(CAMEVENT_CAPTURE_ERROR), how < 2 ? 1 : 0);
         QVERIFY(s.window.waitFor(CAMEVENT_PROGRESS_TOTAL, 4));
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_TOTAL).toInt(), 0);
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_ACTION).toString(), QString());
+        if (how == 3) {
+            // Told before the session's end, which the item hears last.
+            QVERIFY(s.ended());
+            QCOMPARE(s.window.count(CAMEVENT_SHUTDOWN), 1);
+            return;
+        }
 
         EdsSim::setTransfer(EdsSim::Transfer::AfterShutter);
         capture(s);
