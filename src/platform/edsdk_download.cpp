@@ -26,6 +26,8 @@ EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef item, EdsDirectoryItemInfo 
     EdsError error = EDS_ERR_OK;
     if (!s.liveItem(item, &error))
         return error;
+    if (s.sourceBusy(s.lookup(item)))
+        return EDS_ERR_DEVICE_BUSY;
     EdsSimImageProcessor::makeFile(s, lock, item);
     const Object *object = s.liveItem(item, &error);
     if (!object)
@@ -50,7 +52,7 @@ EdsError EdsDownload(EdsDirectoryItemRef item, EdsUInt64 size, EdsStreamRef stre
     const Object *target = s.lookup(stream);
     if (!target || target->kind != Kind::Stream)
         return EDS_ERR_INVALID_HANDLE;
-    if (s.bodies[source->camera].busy())
+    if (s.sourceBusy(source))
         return EDS_ERR_DEVICE_BUSY;
     EdsSimImageProcessor::makeFile(s, lock, item);
     source = s.liveItem(item, &error);
@@ -72,10 +74,14 @@ EdsError EdsDownload(EdsDirectoryItemRef item, EdsUInt64 size, EdsStreamRef stre
 
     if (!s.liveItem(item, &error))
         return error;
+    const Object *from = s.objects.value(EdsSimState::toHandle(item));
     Object *out = s.objects.value(EdsSimState::toHandle(stream));
     if (!out)
         return EDS_ERR_INVALID_HANDLE;
     out->data.append(bytes);
+    // The bytes' body: what the host does with them may wait for it.
+    out->camera = from->camera;
+    out->connection = from->connection;
     return EDS_ERR_OK;
 }
 
@@ -88,6 +94,8 @@ EdsError EdsDownloadComplete(EdsDirectoryItemRef item)
     EdsError error = EDS_ERR_OK;
     if (!s.liveItem(item, &error))
         return error;
+    if (s.sourceBusy(s.lookup(item)))
+        return EDS_ERR_DEVICE_BUSY;
     ++s.completed;
     return EDS_ERR_OK;
 }
@@ -101,6 +109,8 @@ EdsError EdsDownloadCancel(EdsDirectoryItemRef item)
     EdsError error = EDS_ERR_OK;
     if (!s.liveItem(item, &error))
         return error;
+    if (s.sourceBusy(s.lookup(item)))
+        return EDS_ERR_DEVICE_BUSY;
     ++s.cancelled;
     return EDS_ERR_OK;
 }
@@ -119,7 +129,12 @@ EdsError EdsCreateImageRef(EdsStreamRef stream, EdsImageRef *outImage)
         return EDS_ERR_INVALID_HANDLE;
     if (!EdsSimImageProcessor::isRaw(source->data))
         return EDS_ERR_INVALID_PARAMETER;
+    // The SDK develops on the host, but waits while the body it talks to is busy.
+    if (s.sourceBusy(source))
+        return EDS_ERR_DEVICE_BUSY;
     const QByteArray bytes = source->data;
+    const int camera = source->camera;
+    const quint64 connection = source->connection;
     lock.unlock();
     const QImage developed = EdsSimImageProcessor::developRaw(bytes);
     lock.lock();
@@ -128,6 +143,8 @@ EdsError EdsCreateImageRef(EdsStreamRef stream, EdsImageRef *outImage)
     quint64 handle = 0;
     Object *image = s.newObject(Kind::Image, &handle);
     image->developed = developed;
+    image->camera = camera;
+    image->connection = connection;
     *outImage = EdsSimState::toRef(handle);
     return EDS_ERR_OK;
 }
@@ -147,6 +164,8 @@ EdsError EdsSaveImage(EdsImageRef image, EdsTargetImageType type, EdsSaveImageSe
     s.developWhiteBalance = source->whiteBalance;
     if (type != kEdsTargetImageType_Jpeg && type != kEdsTargetImageType_TIFF)
         return EDS_ERR_NOT_SUPPORTED;
+    if (s.sourceBusy(source))
+        return EDS_ERR_DEVICE_BUSY;
     const QImage developed = source->developed;
     lock.unlock();
     const QByteArray bytes =

@@ -163,7 +163,14 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, EdsPropertyID property, EdsInt32 par
         body->camera.descs.value(property == kEdsPropID_WhiteBalance ? kEdsPropID_Evf_WhiteBalance : property);
     if (!allowed.isEmpty() && !allowed.contains(value))
         return EDS_ERR_INVALID_PARAMETER;
+    const qint32 before = body->camera.values.value(property);
     body->camera.values[property] = value;
+    if (property == kEdsPropID_Evf_OutputDevice && (value & kEdsEvfOutputDevice_PC) && !(before & kEdsEvfOutputDevice_PC)) {
+        // The body starts its live view for the host: its first frames take a while.
+        body->liveViewOn = Clock::now();
+        body->liveViewDownloads = 0;
+        body->liveViewFrame = {};
+    }
     if (property == kEdsPropID_WhiteBalance)
         body->camera.values[kEdsPropID_Evf_WhiteBalance] = value;
 

@@ -84,6 +84,8 @@ public:
     // body's handlers delivers them.
     static void fireProperty(EdsPropertyEvent event, EdsPropertyID property, EdsUInt32 param = 0, int camera = 0);
     static void fireState(EdsStateEvent event, EdsUInt32 param = 0, int camera = 0);
+    // A transfer request is a picture taken on the body itself, with the body's timing and
+    // transfer mode; any other event comes with a directory item of no picture.
     static void fireObject(EdsObjectEvent event, int camera = 0);
     static int pendingCallbacks();
 
@@ -101,6 +103,7 @@ public:
     static int foreignThreadCalls();
     static bool sdkRunning();
     static QVector<EdsCapacity> capacities();
+    // Shots the host took (not those taken on the body itself).
     static int shotsTaken();
     static int picturesCancelled();
     static int picturesCompleted();

@@ -57,16 +57,8 @@ void EdsSim::fireObject(EdsObjectEvent event, int camera)
     if (camera < 0 || camera >= s.bodies.size())
         return;
     if (event == kEdsObjectEvent_DirItemRequestTransfer) {
-        // A picture taken on the body itself.
-        const EdsSim::Transfer transfer = s.transfer;
-        const EdsSimTiming timing = s.timing;
-        s.transfer = EdsSim::Transfer::AfterShutter;
-        s.timing.shutterTakesTv = false;
-        s.timing.shutterExtraMs = 0;
-        EdsSimShutter::takeShot(s, camera);
-        s.transfer = transfer;
-        s.timing = timing;
-        --s.shots;
+        // A picture taken on the body itself: its shutter and transfer as any other's.
+        EdsSimShutter::takeShot(s, camera, false);
         return;
     }
     quint64 handle = 0;

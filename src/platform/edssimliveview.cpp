@@ -13,13 +13,27 @@ constexpr int liveViewQuality = 80;
 
 EdsError EdsSimLiveView::ready(EdsSimState &s, int camera)
 {
-    const EdsSimState::Body &body = s.bodies[camera];
+    using Clock = EdsSimState::Clock;
+    EdsSimState::Body &body = s.bodies[camera];
     if (!(body.camera.values.value(kEdsPropID_Evf_OutputDevice) & kEdsEvfOutputDevice_PC))
         return EDS_ERR_OBJECT_NOTREADY;
     if (s.notReady > 0) {
         --s.notReady;
         return EDS_ERR_OBJECT_NOTREADY;
     }
+    const EdsSimTiming &timing = s.timing;
+    if (body.liveViewDownloads++ < timing.liveViewStartNotReady)
+        return EDS_ERR_OBJECT_NOTREADY;
+    const Clock::time_point now = Clock::now();
+    if (timing.liveViewSpellEveryMs > 0 && timing.liveViewSpellMs > 0) {
+        const qint64 on = std::chrono::duration_cast<std::chrono::milliseconds>(now - body.liveViewOn).count();
+        if (on % timing.liveViewSpellEveryMs >= timing.liveViewSpellEveryMs - timing.liveViewSpellMs)
+            return EDS_ERR_OBJECT_NOTREADY;
+    }
+    // No new frame yet.
+    if (body.liveViewFrame != Clock::time_point() && now < body.liveViewFrame + std::chrono::milliseconds(timing.liveViewFrameMs))
+        return EDS_ERR_OBJECT_NOTREADY;
+    body.liveViewFrame = now;
     return EDS_ERR_OK;
 }
 

@@ -15,7 +15,9 @@ public:
         EdsSimState::Histograms histograms{};
     };
 
-    // Whether body `camera` has a frame for the host: EDS_ERR_OK or EDS_ERR_OBJECT_NOTREADY. Lock held.
+    // Whether body `camera` has a frame for the host: EDS_ERR_OK, which takes the frame, or
+    // EDS_ERR_OBJECT_NOTREADY: the output is not on the host, the live view is starting or in a
+    // not-ready spell, or the next frame is not made yet (EdsSimTiming). Lock held.
     static EdsError ready(EdsSimState &s, int camera);
     // The next frame of body `camera`, made outside the lock, once the body's time for it has
     // passed. The caller looks its references up again after.

@@ -26,13 +26,13 @@ QVector<bool> filesOf(qint32 quality)
 
 } // namespace
 
-void EdsSimShutter::takeShot(EdsSimState &s, int camera)
+void EdsSimShutter::takeShot(EdsSimState &s, int camera, bool byHost)
 {
     using Clock = EdsSimState::Clock;
     EdsSimState::Body &body = s.bodies[camera];
     const double open = s.timing.shutterTakesTv ? EdsSimScene::tvSeconds(body.camera.values.value(kEdsPropID_Tv)) : 0;
     body.busyUntil = Clock::now() + std::chrono::milliseconds(qint64(open * 1000) + s.timing.shutterExtraMs);
-    ++s.shots;
+    s.shots += byHost;
     ++body.fileNumber;
     if (s.transfer == EdsSim::Transfer::Never)
         return;

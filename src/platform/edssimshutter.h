@@ -8,6 +8,6 @@
 class EdsSimShutter
 {
 public:
-    // The shutter of body `camera` is pressed. Lock held.
-    static void takeShot(EdsSimState &s, int camera);
+    // The shutter of body `camera` is pressed, by the host or on the body itself. Lock held.
+    static void takeShot(EdsSimState &s, int camera, bool byHost = true);
 };

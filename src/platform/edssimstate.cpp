@@ -211,6 +211,14 @@ EdsSimState::Object *EdsSimState::liveItem(EdsBaseRef ref, EdsError *error)
     return item;
 }
 
+bool EdsSimState::sourceBusy(const Object *object) const
+{
+    if (!object || object->camera < 0 || object->camera >= bodies.size())
+        return false;
+    const Body &body = bodies[object->camera];
+    return body.plugged && body.connection == object->connection && body.busy();
+}
+
 EdsSimState::Handlers EdsSimState::handlersOf(int camera) const
 {
     return camera >= 0 && camera < bodies.size() ? bodies[camera].handlers : Handlers();

@@ -86,6 +86,9 @@ public:
         Clock::time_point busyUntil{};
         int transferring = 0;
         int fileNumber = 0;
+        Clock::time_point liveViewOn{};    // the live-view output turned to the host
+        int liveViewDownloads = 0;         // asked for since then
+        Clock::time_point liveViewFrame{}; // the last frame handed out
         // The shutter or a transfer runs: the body answers nothing else meanwhile.
         bool busy() const { return transferring > 0 || Clock::now() < busyUntil; }
     };
@@ -153,6 +156,8 @@ public:
     Body *liveBody(const Object *object, EdsError *error, bool needSession = true);
     // A directory item whose body still holds the file.
     Object *liveItem(EdsBaseRef ref, EdsError *error);
+    // Whether the body an object's bytes came from is there and busy.
+    bool sourceBusy(const Object *object) const;
     Handlers handlersOf(int camera) const;
     int pluggedIndex(int n) const;
     void queueEvent(const Pending &event);

@@ -158,9 +158,19 @@ private slots:
 
     // The cable pulled right after the shutter: no frame, the user told, the capture's progress
     // ended and its dialog closed, so that F5 connects again once the camera is back, and the
-    // next capture gives a frame.
+    // next capture gives a frame. Also with a slow body (live view at 10 frames a second, not
+    // ready at its start and in spells).
+    void cablePulledAfterTheShutter_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("default body") << false;
+        QTest::newRow("slow body") << true;
+    }
     void cablePulledAfterTheShutter()
     {
+        QFETCH(bool, slow);
+        if (slow)
+            EdsSim::setTiming(EdsSimTiming::slow());
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         RootWindow window;
