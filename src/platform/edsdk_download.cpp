@@ -5,15 +5,7 @@
 
 // The pictures of the shots: directory items, their download, RAW development.
 
-namespace {
-
-using Clock = EdsSimState::Clock;
-using Lock = EdsSimState::Lock;
-using Kind = EdsSimState::Kind;
-using Object = EdsSimState::Object;
-using Body = EdsSimState::Body;
-
-} // namespace
+using namespace EdsSimNames;
 
 EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef item, EdsDirectoryItemInfo *outInfo)
 {
@@ -85,34 +77,35 @@ EdsError EdsDownload(EdsDirectoryItemRef item, EdsUInt64 size, EdsStreamRef stre
     return EDS_ERR_OK;
 }
 
-EdsError EdsDownloadComplete(EdsDirectoryItemRef item)
+namespace {
+
+// The host is done with a picture, `function` says how; `count` counts it.
+EdsError endTransfer(EdsDirectoryItemRef item, const QString &function, int EdsSimState::*count)
 {
     EdsSimState &s = EdsSimState::instance();
     Lock lock(s.mutex);
-    if (const EdsError e = s.enter(lock, QStringLiteral("EdsDownloadComplete"), {}))
+    if (const EdsError e = s.enter(lock, function, {}))
         return e;
     EdsError error = EDS_ERR_OK;
-    if (!s.liveItem(item, &error))
+    const Object *object = s.liveItem(item, &error);
+    if (!object)
         return error;
-    if (s.sourceBusy(s.lookup(item)))
+    if (s.sourceBusy(object))
         return EDS_ERR_DEVICE_BUSY;
-    ++s.completed;
+    ++(s.*count);
     return EDS_ERR_OK;
+}
+
+} // namespace
+
+EdsError EdsDownloadComplete(EdsDirectoryItemRef item)
+{
+    return endTransfer(item, QStringLiteral("EdsDownloadComplete"), &EdsSimState::completed);
 }
 
 EdsError EdsDownloadCancel(EdsDirectoryItemRef item)
 {
-    EdsSimState &s = EdsSimState::instance();
-    Lock lock(s.mutex);
-    if (const EdsError e = s.enter(lock, QStringLiteral("EdsDownloadCancel"), {}))
-        return e;
-    EdsError error = EDS_ERR_OK;
-    if (!s.liveItem(item, &error))
-        return error;
-    if (s.sourceBusy(s.lookup(item)))
-        return EDS_ERR_DEVICE_BUSY;
-    ++s.cancelled;
-    return EDS_ERR_OK;
+    return endTransfer(item, QStringLiteral("EdsDownloadCancel"), &EdsSimState::cancelled);
 }
 
 EdsError EdsCreateImageRef(EdsStreamRef stream, EdsImageRef *outImage)

@@ -5,14 +5,7 @@
 
 // Memory streams and the live-view image.
 
-namespace {
-
-using Lock = EdsSimState::Lock;
-using Kind = EdsSimState::Kind;
-using Object = EdsSimState::Object;
-using Body = EdsSimState::Body;
-
-} // namespace
+using namespace EdsSimNames;
 
 EdsError EdsCreateMemoryStream(EdsUInt64 bufferSize, EdsStreamRef *outStream)
 {

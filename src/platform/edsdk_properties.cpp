@@ -8,15 +8,9 @@
 
 // Properties, their descriptions, camera commands and the capacity of the host.
 
-namespace {
+using namespace EdsSimNames;
 
-using Clock = EdsSimState::Clock;
-using Lock = EdsSimState::Lock;
-using Kind = EdsSimState::Kind;
-using Object = EdsSimState::Object;
-using Body = EdsSimState::Body;
-using Pending = EdsSimState::Pending;
-using Handlers = EdsSimState::Handlers;
+namespace {
 
 bool isHistogram(EdsPropertyID property)
 {

@@ -6,16 +6,7 @@
 
 // The SDK's start and end, camera lists, references, sessions and event handlers.
 
-namespace {
-
-using Lock = EdsSimState::Lock;
-using Kind = EdsSimState::Kind;
-using Object = EdsSimState::Object;
-using Body = EdsSimState::Body;
-using Pending = EdsSimState::Pending;
-using Handlers = EdsSimState::Handlers;
-
-} // namespace
+using namespace EdsSimNames;
 
 EdsError EdsInitializeSDK()
 {

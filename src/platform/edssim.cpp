@@ -7,15 +7,7 @@
 
 // The set-up of the simulation and what tests read of it; edssim_callbacks.cpp: the body's events.
 
-namespace {
-
-using Clock = EdsSimState::Clock;
-using Lock = EdsSimState::Lock;
-using Object = EdsSimState::Object;
-using Body = EdsSimState::Body;
-using Pending = EdsSimState::Pending;
-
-} // namespace
+using namespace EdsSimNames;
 
 void EdsSim::reset()
 {

@@ -10,16 +10,7 @@
 // The body's callbacks: fired by tests or by the body itself, delivered by the pump of the
 // thread that registered the body's handlers.
 
-namespace {
-
-using Clock = EdsSimState::Clock;
-using Lock = EdsSimState::Lock;
-using Kind = EdsSimState::Kind;
-using Object = EdsSimState::Object;
-using Pending = EdsSimState::Pending;
-using Handlers = EdsSimState::Handlers;
-
-} // namespace
+using namespace EdsSimNames;
 
 void EdsSim::unplug(int camera)
 {

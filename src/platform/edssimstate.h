@@ -215,3 +215,14 @@ public:
 private:
     EdsSimState() = default;
 };
+
+// Short names for the files of the simulation: `using namespace EdsSimNames;` in a source file.
+namespace EdsSimNames {
+using Clock = EdsSimState::Clock;
+using Lock = EdsSimState::Lock;
+using Kind = EdsSimState::Kind;
+using Object = EdsSimState::Object;
+using Body = EdsSimState::Body;
+using Pending = EdsSimState::Pending;
+using Handlers = EdsSimState::Handlers;
+} // namespace EdsSimNames

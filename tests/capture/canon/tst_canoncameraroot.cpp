@@ -89,6 +89,15 @@ class TestCanonCameraRoot : public QObject
 {
     Q_OBJECT
 
+    // The program in English with the project of makeProject in `dir`, loaded.
+    static bool startWithProject(RootWindow &window, const QTemporaryDir &dir)
+    {
+        [&] { QVERIFY(dir.isValid()); }();
+        return !QTest::currentTestFailed()
+               && window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(dir)})
+               && window.waitForProject();
+    }
+
 private slots:
     void initTestCase() { Startup::registerQmlTypes(); }
     void init()
@@ -126,9 +135,8 @@ private slots:
     void timeLapseRightAfterConnect()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         RootWindow window;
-        if (!window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(dir)}) || !window.waitForProject())
+        if (!startWithProject(window, dir))
             return;
         WebcamGlobal *g = window->webcamGlobal();
         QObject *zeit = window->rootObject()->property("capturePane").value<QObject *>()->property("zeitRaffe").value<QObject *>();
@@ -172,9 +180,8 @@ private slots:
         if (slow)
             EdsSim::setTiming(EdsSimTiming::slow());
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         RootWindow window;
-        if (!window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(dir)}) || !window.waitForProject())
+        if (!startWithProject(window, dir))
             return;
         WebcamGlobal *g = window->webcamGlobal();
         QStringList messages;
