@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Our own declarations of the camera SDK that the Canon worker thread calls. On this platform the
-// functions are served by a simulated camera body (edssim.cpp); its test controls are in edssim.h.
+// functions are served by a simulated camera body (edsdk_*.cpp over the body's parts, edssim*.h);
+// its test controls are in edssim.h.
 // Every function is meant to be called from one thread, the camera worker.
 
 using EdsError = uint32_t;

@@ -1,41 +1,19 @@
 #pragma once
 
 #include "platform/edsdk.h"
+#include "platform/edssimcamera.h"
+#include "platform/edssimtiming.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <array>
-
-// One simulated camera body.
-struct EdsSimCamera {
-    QString productName;
-    QString firmware;
-    bool openFails = false;
-    // The coordinate system the body reports for live view, and the size of every shot.
-    QSize sensorSize{6000, 4000};
-    QSize liveViewSize{640, 424};
-    QHash<EdsPropertyID, qint32> values;         // 4-byte properties
-    QHash<EdsPropertyID, QVector<qint32>> descs; // allowed values, in the camera's order
-};
-
-// How long the body takes. The defaults are a real body's; tests whose point is not the
-// timing may shorten them.
-struct EdsSimTiming {
-    int liveViewMinMs = 5;   // one live-view frame, uniformly between min and max
-    int liveViewMaxMs = 15;
-    bool shutterTakesTv = true; // the shutter stays open for the Tv set on the body
-    int shutterExtraMs = 100;   // mirror, shutter and processing on top of Tv
-    qint64 transferBytesPerSecond = 30 * 1000 * 1000; // 0: transfers take no time
-
-    static EdsSimTiming instant() { return {0, 0, false, 0, 0}; }
-};
 
 // Controls of the simulated SDK. Tests set it up while no session runs and inspect it from any
 // thread; the SDK functions themselves are meant for the camera worker thread. The running
@@ -106,6 +84,8 @@ public:
     // body's handlers delivers them.
     static void fireProperty(EdsPropertyEvent event, EdsPropertyID property, EdsUInt32 param = 0, int camera = 0);
     static void fireState(EdsStateEvent event, EdsUInt32 param = 0, int camera = 0);
+    // A transfer request is a picture taken on the body itself, with the body's timing and
+    // transfer mode; any other event comes with a directory item of no picture.
     static void fireObject(EdsObjectEvent event, int camera = 0);
     static int pendingCallbacks();
 
@@ -123,6 +103,7 @@ public:
     static int foreignThreadCalls();
     static bool sdkRunning();
     static QVector<EdsCapacity> capacities();
+    // Shots the host took (not those taken on the body itself).
     static int shotsTaken();
     static int picturesCancelled();
     static int picturesCompleted();

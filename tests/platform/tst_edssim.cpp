@@ -48,6 +48,17 @@ EdsError takeObject(EdsObjectEvent event, EdsBaseRef item, void *)
     return EDS_ERR_OK;
 }
 
+// Items of transfer requests, kept with their reference for the test.
+QList<EdsDirectoryItemRef> keptItems;
+EdsError keepObject(EdsObjectEvent event, EdsBaseRef item, void *)
+{
+    if (event == kEdsObjectEvent_DirItemRequestTransfer)
+        keptItems.append(item);
+    else
+        EdsRelease(item);
+    return EDS_ERR_OK;
+}
+
 EdsError countState(EdsStateEvent, EdsUInt32, void *)
 {
     ++stateEvents;
@@ -84,6 +95,7 @@ private slots:
     {
         EdsSim::reset();
         offered.clear();
+        keptItems.clear();
         stateEvents = 0;
     }
 
@@ -201,6 +213,124 @@ private slots:
             if (!raw)
                 QCOMPARE(QImage::fromData(offered[i].bytes, "JPEG").size(), QSize(300, 200));
         }
+    }
+
+    // A picture taken on the body itself has the shutter and the transfer of any other shot.
+    void pictureTakenOnTheBody_data()
+    {
+        QTest::addColumn<int>("transfer");
+        QTest::newRow("after the shutter") << int(EdsSim::Transfer::AfterShutter);
+        QTest::newRow("held") << int(EdsSim::Transfer::Held);
+        QTest::newRow("lost") << int(EdsSim::Transfer::Never);
+    }
+    void pictureTakenOnTheBody()
+    {
+        QFETCH(int, transfer);
+        EdsSim::setCoordinateSystem(QSize(300, 200));
+        EdsSim::setProperty(0, kEdsPropID_Tv, 0x38); // 1 s: the checks below fall inside it
+        EdsSim::setTransfer(EdsSim::Transfer(transfer));
+        OpenCamera c;
+        QCOMPARE(EdsSetObjectEventHandler(c.camera, kEdsObjectEvent_All, takeObject, nullptr), EDS_ERR_OK);
+        EdsSim::fireObject(kEdsObjectEvent_DirItemRequestTransfer);
+        qint32 value = 0;
+        QCOMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Tv, 0, 4, &value), EDS_ERR_DEVICE_BUSY);
+        QVERIFY(!pumpMessages(0));
+        QTRY_COMPARE(EdsGetPropertyData(c.camera, kEdsPropID_Tv, 0, 4, &value), EDS_ERR_OK);
+        if (transfer == int(EdsSim::Transfer::AfterShutter)) {
+            QTRY_COMPARE(qsizetype((pumpMessages(10), offered.size())), 1);
+        } else {
+            QVERIFY(!QTest::qWaitFor([] { return pumpMessages(10) || !offered.isEmpty(); }, 500));
+            EdsSim::releaseHeldTransfers();
+            if (transfer == int(EdsSim::Transfer::Held))
+                QTRY_COMPARE(qsizetype((pumpMessages(10), offered.size())), 1);
+            else
+                QVERIFY(!QTest::qWaitFor([] { return pumpMessages(10) || !offered.isEmpty(); }, 300));
+        }
+        if (!offered.isEmpty())
+            QCOMPARE(offered[0].name, QStringLiteral("IMG_0001.JPG"));
+        QCOMPARE(EdsSim::shotsTaken(), 0); // the host took none
+    }
+
+    // While the shutter runs, the calls on a picture and on what was downloaded of it wait.
+    void busyBodyAnswersBusy()
+    {
+        EdsSim::setCoordinateSystem(QSize(300, 200));
+        EdsSim::setProperty(0, kEdsPropID_ImageQuality, 0x0064FF0F); // RAW
+        OpenCamera c;
+        QCOMPARE(EdsSetObjectEventHandler(c.camera, kEdsObjectEvent_All, keepObject, nullptr), EDS_ERR_OK);
+        EdsSim::fireObject(kEdsObjectEvent_DirItemRequestTransfer);
+        QTRY_COMPARE(qsizetype((pumpMessages(10), keptItems.size())), 1);
+        EdsDirectoryItemRef item = keptItems.first();
+        EdsDirectoryItemInfo info{};
+        EdsStreamRef stream = nullptr;
+        EdsStreamRef out = nullptr;
+        EdsImageRef image = nullptr;
+        QCOMPARE(EdsGetDirectoryItemInfo(item, &info), EDS_ERR_OK);
+        EdsCreateMemoryStream(0, &stream);
+        EdsCreateMemoryStream(0, &out);
+        QCOMPARE(EdsDownload(item, info.size, stream), EDS_ERR_OK);
+        QCOMPARE(EdsCreateImageRef(stream, &image), EDS_ERR_OK);
+
+        const auto answers = [&] {
+            EdsStreamRef again = nullptr;
+            EdsImageRef second = nullptr;
+            EdsCreateMemoryStream(0, &again);
+            QStringList seen;
+            seen << QString::fromLatin1(edsErrorName(EdsGetDirectoryItemInfo(item, &info)))
+                 << QString::fromLatin1(edsErrorName(EdsDownload(item, info.size, again)))
+                 << QString::fromLatin1(edsErrorName(EdsDownloadComplete(item)))
+                 << QString::fromLatin1(edsErrorName(EdsDownloadCancel(item)))
+                 << QString::fromLatin1(edsErrorName(EdsCreateImageRef(stream, &second)))
+                 << QString::fromLatin1(edsErrorName(EdsSaveImage(image, kEdsTargetImageType_Jpeg, {10, nullptr, 0}, out)));
+            if (second)
+                EdsRelease(second);
+            EdsRelease(again);
+            return seen.join(QLatin1Char(' '));
+        };
+        EdsSim::setProperty(0, kEdsPropID_Tv, 0x38); // 1 s
+        EdsSim::fireObject(kEdsObjectEvent_DirItemRequestTransfer); // the next shot, on the body
+        const QString busy = QStringLiteral("EDS_ERR_DEVICE_BUSY");
+        QCOMPARE(answers(), QStringList(6, busy).join(QLatin1Char(' ')));
+        QVERIFY(QTest::qWaitFor([&] { return !answers().contains(busy); }, 5000));
+        QCOMPARE(answers(), QStringList(6, QStringLiteral("EDS_ERR_OK")).join(QLatin1Char(' ')));
+        for (EdsBaseRef ref : {image, out, stream})
+            EdsRelease(ref);
+        QTRY_COMPARE(qsizetype((pumpMessages(10), keptItems.size())), 2);
+        for (EdsDirectoryItemRef kept : std::as_const(keptItems))
+            EdsRelease(kept);
+    }
+
+    // Live view as a body gives it: not ready right after the output turned to the host, then a
+    // frame at the body's rate, and nothing in a not-ready spell.
+    void liveViewFollowsTheBody()
+    {
+        EdsSimTiming timing = EdsSimTiming::instant();
+        timing.liveViewStartNotReady = 2;
+        timing.liveViewFrameMs = 400;
+        timing.liveViewSpellEveryMs = 2000;
+        timing.liveViewSpellMs = 1000; // from 1 s to 2 s after the start
+        EdsSim::setTiming(timing);
+        OpenCamera c;
+        EdsStreamRef stream = nullptr;
+        EdsEvfImageRef evf = nullptr;
+        EdsCreateMemoryStream(0, &stream);
+        EdsCreateEvfImageRef(stream, &evf);
+        const auto download = [&] { return EdsDownloadEvfImage(c.camera, evf); };
+        // Each frame is taken by the download that gets it: waited for without a second look.
+        const auto frameWithin = [&](int ms) { return QTest::qWaitFor([&] { return download() == EDS_ERR_OK; }, ms); };
+        QCOMPARE(download(), EDS_ERR_OBJECT_NOTREADY); // the output is not on the host
+        const qint32 host = kEdsEvfOutputDevice_PC;
+        EdsSetPropertyData(c.camera, kEdsPropID_Evf_OutputDevice, 0, 4, &host);
+        QCOMPARE(download(), EDS_ERR_OBJECT_NOTREADY); // starting
+        QCOMPARE(download(), EDS_ERR_OBJECT_NOTREADY);
+        QCOMPARE(download(), EDS_ERR_OK);
+        QCOMPARE(download(), EDS_ERR_OBJECT_NOTREADY); // the next frame is not made yet
+        QVERIFY(frameWithin(1000));
+        QTest::qWait(1100);
+        QCOMPARE(download(), EDS_ERR_OBJECT_NOTREADY); // the spell
+        QVERIFY(frameWithin(2000));
+        EdsRelease(evf);
+        EdsRelease(stream);
     }
 
     void exposureStops_data()

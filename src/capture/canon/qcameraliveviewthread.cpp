@@ -279,6 +279,9 @@ void QCameraLiveViewThread::run()
     if (!stopRequested)
         loop.exec();
 
+    // A shot whose picture has not come never will: its capture ends with the session.
+    if (captureId != -1)
+        failPendingCapture();
     QCanonCamEvent::post(display, CAMEVENT_LV_STOPPED, 0);
     qDebug() << "Exited loop";
     closeCameraSession();

@@ -284,6 +284,15 @@ void QCanonCamWindow::disconnectsContinued()
     }
     setCameraSetting(QStringLiteral("ImgType"), QString());
     emit imageCurrentNameChanged();
+    // A capture's progress that a session let go of could not end itself.
+    if (m_progressTotal != 0 || m_progressCurrent != 0 || !m_progressAction.isEmpty()) {
+        m_progressAction.clear();
+        emit progressActionChanged();
+        m_progressCurrent = 0;
+        emit progressCurrentChanged();
+        m_progressTotal = 0;
+        emit progressTotalChanged();
+    }
     m_connected = false;
     emit connectedChanged();
     s_stopRequests = 0;

@@ -1,6 +1,7 @@
 #include "capture/webcam/qopencvwidget.h"
 
 #include "capture/webcam/opencvwebcambackend.h"
+#include "capture/webcam/webcamdevice.h"
 #include "shell/ek.h"
 #include "shell/filewriter.h"
 #include "shell/globalconstants.h"
@@ -39,6 +40,9 @@ bool readFrame(WebcamBackend *backend, cv::Mat &frame)
     return backend->read(frame) && !frame.empty();
 }
 
+// How the device answered the opening and its first read.
+enum class Opening { Opened, NotFound, NoFrame };
+
 } // namespace
 
 QOpenCVWidget::QOpenCVWidget(QQuickItem *parent)
@@ -57,8 +61,9 @@ QOpenCVWidget::QOpenCVWidget(QQuickItem *parent)
 QOpenCVWidget::~QOpenCVWidget()
 {
     // A grab that hangs keeps the device and releases it when it ends; it touches nothing here.
-    waitForTasks(QDeadlineTimer(taskWaitMs));
-    dropBackend();
+    const QDeadlineTimer deadline(taskWaitMs);
+    waitForTasks(deadline);
+    closeDevice(deadline);
 }
 
 void QOpenCVWidget::setBackendFactory(WebcamBackendFactory factory)
@@ -206,29 +211,39 @@ void QOpenCVWidget::setCamindex(int index)
 
 void QOpenCVWidget::connects()
 {
-    if (m_backend)
+    if (m_device)
         disconnects();
 
-    // Released by whoever lets go of it last: this item, or a grab that outlives a disconnect.
-    if (std::unique_ptr<WebcamBackend> made = backendFactory()()) {
-        m_backend = std::shared_ptr<WebcamBackend>(made.release(), [](WebcamBackend *backend) {
-            backend->release();
-            delete backend;
-        });
-    }
-    const bool opened = m_backend && m_backend->open(m_camindex);
     m_currentImage = QImage(10, 10, QImage::Format_ARGB32);
     m_currentImage.fill(m_background);
-    if (!opened) {
+    std::unique_ptr<WebcamBackend> made = backendFactory()();
+    if (!made) {
         reportCameraError(Ek::Error, tr("Camera #%1 not found. Check hardware connection").arg(m_camindex));
-        dropBackend();
         setBusy(false);
         return;
     }
-    cv::Mat first;
-    if (!readFrame(m_backend.get(), first)) {
-        reportCameraError(Ek::Error, tr("Cannot receive image from camera"));
-        dropBackend();
+    // Opened and read on the device's own thread: a device that hangs there holds only that.
+    m_device = std::make_shared<WebcamDevice>(std::move(made));
+    const QDeadlineTimer deadline(taskWaitMs);
+    auto end = std::make_shared<TaskEnd>();
+    const QFuture<Opening> opening = m_device->run([index = m_camindex, end](WebcamBackend &backend) {
+        Opening result = Opening::NotFound;
+        cv::Mat first;
+        if (backend.open(index))
+            result = readFrame(&backend, first) ? Opening::Opened : Opening::NoFrame;
+        end->finish();
+        return result;
+    });
+    const bool answered = end->waitFor(deadline);
+    const Opening result = answered ? opening.result() : Opening::NoFrame;
+    if (result != Opening::Opened) {
+        if (result == Opening::NotFound)
+            reportCameraError(Ek::Error, tr("Camera #%1 not found. Check hardware connection").arg(m_camindex));
+        else
+            reportCameraError(Ek::Error, tr("Cannot receive image from camera"));
+        if (!answered)
+            qDebug() << "The webcam does not answer; it is left to end its opening on its own";
+        closeDevice(deadline);
         setBusy(false);
         return;
     }
@@ -241,17 +256,18 @@ void QOpenCVWidget::connects()
 
 void QOpenCVWidget::disconnects()
 {
-    if (!m_backend)
+    if (!m_device)
         return;
     setPaused(true);
     m_fpsTimer.stop();
     m_connected = false;
     emit gotConnection();
-    waitForTasks(QDeadlineTimer(taskWaitMs));
+    const QDeadlineTimer deadline(taskWaitMs);
+    waitForTasks(deadline);
     // A grab of the closed device is dropped; a save still reports its end.
     if (m_taskKind == 0)
         m_taskPending = false;
-    dropBackend();
+    closeDevice(deadline);
     // A request still waiting for its frame would otherwise be saved from the next connection.
     if (m_captureRequested) {
         m_captureRequested = false;
@@ -264,15 +280,18 @@ void QOpenCVWidget::disconnects()
 
 void QOpenCVWidget::setFrameSize(int width, int height)
 {
-    if (!m_backend || m_captureRequested || m_busy)
+    if (!m_device || m_captureRequested || m_busy)
         return;
     if (!waitForGrab(QDeadlineTimer(taskWaitMs), false)) {
         qDebug() << "setFrameSize: the device does not answer; the size is not changed";
         return;
     }
     setBusy(true);
-    m_backend->set(propFrameWidth, width);
-    m_backend->set(propFrameHeight, height);
+    // Before the next grab, which the device's thread runs after these.
+    m_device->run([width, height](WebcamBackend &backend) {
+        backend.set(propFrameWidth, width);
+        return backend.set(propFrameHeight, height);
+    });
 }
 
 void QOpenCVWidget::showSettingsDialog(int show)
@@ -301,7 +320,7 @@ void QOpenCVWidget::captureFrame(const QString &frameExt, const QString &fullPat
 
 bool QOpenCVWidget::calcHistogramData()
 {
-    if (!m_backend || !m_histogramOn)
+    if (!m_device || !m_histogramOn)
         return false;
     if (m_histogramImage.isNull()) {
         reportCameraError(Ek::Error, QStringLiteral("No input image for histogram"));
@@ -315,7 +334,7 @@ bool QOpenCVWidget::calcHistogramData()
 
 void QOpenCVWidget::startGrab()
 {
-    if (m_paused || m_savingFrame || !m_backend)
+    if (m_paused || m_savingFrame || !m_device)
         return;
     m_taskKind = 0;
     // A finished grab whose result is not handled yet starts the next one itself.
@@ -329,9 +348,8 @@ void QOpenCVWidget::startGrab()
     }
     auto end = std::make_shared<TaskEnd>();
     m_grabEnd = end;
-    m_grabFuture = QtConcurrent::run(QThreadPool::globalInstance(), [backend = m_backend, sample, end]() mutable {
-        GrabResult result = grabFrame(backend.get(), sample);
-        backend.reset(); // before the end is told: the item may release the device then
+    m_grabFuture = m_device->run([sample, end](WebcamBackend &backend) {
+        GrabResult result = grabFrame(&backend, sample);
         end->finish();
         return result;
     });
@@ -462,7 +480,7 @@ void QOpenCVWidget::imgFinishedAction()
             return;
         m_taskPending = false;
         const GrabResult result = m_grabFuture.result();
-        if (!m_backend || m_paused)
+        if (!m_device || m_paused)
             return;
 
         if (result.frameSize.isValid())
@@ -653,7 +671,11 @@ void QOpenCVWidget::publishHistograms(const HistogramLists &lists)
     emit histogramDataBChanged();
 }
 
-void QOpenCVWidget::dropBackend()
+void QOpenCVWidget::closeDevice(const QDeadlineTimer &deadline)
 {
-    m_backend.reset();
+    if (!m_device)
+        return;
+    // Released after its last call; waited for only while the device answers.
+    m_device->close(deadline);
+    m_device.reset();
 }

@@ -2,6 +2,8 @@
 
 #include "capture/webcam/webcambackend.h"
 
+class WebcamDevice;
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QDeadlineTimer>
@@ -16,14 +18,15 @@
 #include <memory>
 #include <mutex>
 
-// The webcam item (QML type WebCamera): grabs frames from a capture device on the global thread
-// pool, one grab after the other, shows the latest, counts the frame rate, computes histograms,
-// and on request saves the next frame and its thumbnail.
+// The webcam item (QML type WebCamera): grabs frames from a capture device, one grab after the
+// other, shows the latest, counts the frame rate, computes histograms, and on request saves the
+// next frame and its thumbnail.
 //
-// Every property change and every signal happens in the GUI thread. A pool task gets copies of
-// what it needs and hands its result back by value; the item applies it in imgFinishedAction.
-// At most one task runs at a time: a save waits for the running grab, the grab loop waits for a
-// save. The device is touched by the GUI thread only while no task runs.
+// Every property change and every signal happens in the GUI thread. The device is called only on
+// its own thread (WebcamDevice): opening, grabs and sets; the save runs on the global pool. A task
+// gets copies of what it needs and hands its result back by value; the item applies it in
+// imgFinishedAction. At most one task runs at a time: a save waits for the running grab, the grab
+// loop waits for a save. The GUI thread waits for the device at most taskWaitMs.
 class QOpenCVWidget : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -69,7 +72,7 @@ public:
 
     // Makes the devices of items that connect from now on; an empty factory restores the real device.
     static void setBackendFactory(WebcamBackendFactory factory);
-    // The longest the GUI thread waits for a grab or a save (milliseconds).
+    // The longest the GUI thread waits for the device or a save (milliseconds).
     static constexpr int taskWaitMs = 2000;
     // The OpenCV version the program is built with.
     static QString openCVVersion();
@@ -211,7 +214,7 @@ private:
         QList<std::pair<int, QString>> errors; // (Ek::MessageTypes, text)
     };
 
-    // Told by a pool task when it is done with everything it was given; the GUI thread waits for
+    // Told by a task when it is done with everything it was given; the GUI thread waits for
     // it with a bound, so a task that hangs in the device is left to end on its own.
     struct TaskEnd
     {
@@ -238,10 +241,11 @@ private:
     void setSavingFrame(bool saving);
     void setCoordSystem(const QSize &size);
     void publishHistograms(const HistogramLists &lists);
-    void dropBackend();
+    // Lets go of the device: released after its last call, waited for until `deadline`.
+    void closeDevice(const QDeadlineTimer &deadline);
 
-    // Null while not connected. A grab holds the device too: the last holder releases it.
-    std::shared_ptr<WebcamBackend> m_backend;
+    // Null while not connected.
+    std::shared_ptr<WebcamDevice> m_device;
     QImage m_currentImage;
     QImage m_histogramImage;
     bool m_captureRequested = false;

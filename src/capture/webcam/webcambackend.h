@@ -5,9 +5,8 @@
 #include <functional>
 #include <memory>
 
-// A video capture device as the webcam item uses it. open and set are called from the GUI thread
-// only while no read runs; read is called from one pool task at a time; release comes once, after
-// the last read, from the GUI thread or from a grab that outlived a disconnect.
+// A video capture device as the webcam item uses it. Every call comes from the device's own thread
+// (WebcamDevice), one at a time; release comes once, after the last of the others.
 class WebcamBackend
 {
 public:

@@ -34,7 +34,6 @@ private slots:
     void initTestCase()
     {
         EdsSim::reset();
-        EdsSim::setEchoHostChanges(false);
         s = std::make_unique<Session>();
         QVERIFY(s->startLive());
         QVERIFY(s->window.waitFor(CAMEVENT_AEMODE_CHANGED));
@@ -104,6 +103,11 @@ private slots:
         QFETCH(int, value1);
         QFETCH(int, value2);
         QFETCH(QStringList, calls);
+        // The command's own calls only: the body's replies to a set are setsAreAnswered's.
+        EdsSim::setEchoHostChanges(false);
+        struct Replies {
+            ~Replies() { EdsSim::setEchoHostChanges(true); }
+        } replies;
         MessageCatcher messages;
         QCameraLiveViewThread &t = *s->thread;
         switch (code) {
@@ -124,6 +128,44 @@ private slots:
                  code == 0 && (value1 < 0 || value1 >= 10));
         EdsSim::setProperty(0, kEdsPropID_Av, 0x30);
         EdsSim::setProperty(0, kEdsPropID_Tv, 0x70);
+    }
+
+    // A value the host sets is answered by the body's change event, which makes the worker read
+    // it back and report it.
+    void setsAreAnswered_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<quint32>("property");
+        QTest::addColumn<int>("event");
+        QTest::newRow("Av f/2.8") << 1 << avIndexOf(0x20) << quint32(kEdsPropID_Av) << int(CAMEVENT_AV_CHANGED);
+        QTest::newRow("Tv 1/1000") << 4 << tvIndexOf(0x88) << quint32(kEdsPropID_Tv) << int(CAMEVENT_TV_CHANGED);
+        QTest::newRow("ISO 200") << 15 << isoIndexOf(0x50) << quint32(kEdsPropID_ISOSpeed) << int(CAMEVENT_ISO_CHANGED);
+        QTest::newRow("WB daylight") << 0 << wbIndexOf(1) << quint32(kEdsPropID_WhiteBalance) << int(CAMEVENT_WB_CHANGED);
+    }
+    void setsAreAnswered()
+    {
+        QFETCH(int, code);
+        QFETCH(int, index);
+        QFETCH(quint32, property);
+        QFETCH(int, event);
+        const qint32 before = EdsSim::property(0, property);
+        QCameraLiveViewThread &t = *s->thread;
+        if (code == 0)
+            t.requestSetWhiteBalance(index, 5200);
+        else if (code == 1)
+            t.requestSetAv(index, 0);
+        else if (code == 4)
+            t.requestSetTv(index);
+        else
+            t.requestSetIso(index);
+        QVERIFY(s->window.waitFor(event));
+        QCOMPARE(s->window.payloads(event), QVariantList{index});
+        QVERIFY(EdsSim::callLog().contains(QStringLiteral("EdsGetPropertyData(camera,0x%1)")
+                                               .arg(property == kEdsPropID_WhiteBalance ? kEdsPropID_Evf_WhiteBalance : property, 0, 16)));
+        EdsSim::setProperty(0, property, before);
+        if (property == kEdsPropID_WhiteBalance)
+            EdsSim::setProperty(0, kEdsPropID_Evf_WhiteBalance, before);
     }
 
     void reads_data()

@@ -89,6 +89,15 @@ class TestCanonCameraRoot : public QObject
 {
     Q_OBJECT
 
+    // The program in English with the project of makeProject in `dir`, loaded.
+    static bool startWithProject(RootWindow &window, const QTemporaryDir &dir)
+    {
+        [&] { QVERIFY(dir.isValid()); }();
+        return !QTest::currentTestFailed()
+               && window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(dir)})
+               && window.waitForProject();
+    }
+
 private slots:
     void initTestCase() { Startup::registerQmlTypes(); }
     void init()
@@ -126,9 +135,8 @@ private slots:
     void timeLapseRightAfterConnect()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         RootWindow window;
-        if (!window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(dir)}) || !window.waitForProject())
+        if (!startWithProject(window, dir))
             return;
         WebcamGlobal *g = window->webcamGlobal();
         QObject *zeit = window->rootObject()->property("capturePane").value<QObject *>()->property("zeitRaffe").value<QObject *>();
@@ -153,6 +161,52 @@ private slots:
         EdsSim::unplug();
         QTRY_VERIFY_WITH_TIMEOUT(!g->connected(), 10000);
         QVERIFY(!zeit->property("running").toBool());
+        window.stop();
+    }
+
+    // The cable pulled right after the shutter: no frame, the user told, the capture's progress
+    // ended and its dialog closed, so that F5 connects again once the camera is back, and the
+    // next capture gives a frame. Also with a slow body (live view at 10 frames a second, not
+    // ready at its start and in spells).
+    void cablePulledAfterTheShutter_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("default body") << false;
+        QTest::newRow("slow body") << true;
+    }
+    void cablePulledAfterTheShutter()
+    {
+        QFETCH(bool, slow);
+        if (slow)
+            EdsSim::setTiming(EdsSimTiming::slow());
+        QTemporaryDir dir;
+        RootWindow window;
+        if (!startWithProject(window, dir))
+            return;
+        WebcamGlobal *g = window->webcamGlobal();
+        QStringList messages;
+        connect(g, &WebcamGlobal::appendMessage, this, [&messages](int, int, const QString &text) { messages << text; });
+        window->requestActivate();
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
+
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(EdsSim::callCount(QStringLiteral("EdsSendCommand(0x4,0x10003)")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->qmlDialogUrl(), QStringLiteral("LoadDialog.qml"), 10000);
+        EdsSim::unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!g->connected(), 10000);
+        QTRY_VERIFY(messages.contains(QStringLiteral("No connection with camera")));
+        QTRY_COMPARE_WITH_TIMEOUT(window->progressTotal(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->qmlDialogUrl().isEmpty(), 10000);
+        QCOMPARE(g->capturingInprogress(), -1);
+        QCOMPARE(window->framesModel()->framesCount(), 0);
+
+        EdsSim::plugIn();
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(window->framesModel()->framesCount(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(g->capturingInprogress(), -1, 10000);
         window.stop();
     }
 

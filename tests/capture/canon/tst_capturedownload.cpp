@@ -51,7 +51,7 @@ class TestCaptureDownload : public QObject
     {
         return QTest::qWaitFor([&] {
             return s.window.count(CAMEVENT_FRAME_SAVED) + s.window.count(CAMEVENT_FRAME_SAVE_ERROR) >= n;
-        }, 10000);
+        }, 30000);
     }
     QStringList progressTexts(Session &s)
     {
@@ -64,10 +64,9 @@ class TestCaptureDownload : public QObject
 private slots:
     void init()
     {
+        // The default body: full-size shots, replies to the host's settings. Cases whose point
+        // is the pixels look at a still picture at the sensor's size (stillScene).
         EdsSim::reset();
-        EdsSim::setEchoHostChanges(false);
-        // Where the picture's size is not the point, a small sensor keeps the shots quick.
-        EdsSim::setCoordinateSystem(QSize(600, 400));
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cap/tmb")));
     }
@@ -274,7 +273,7 @@ private slots:
         QVERIFY(messages.contains(QStringLiteral("\"COMMAND_CAPTURE 3: \" EDS_ERR_DEVICE_BUSY")));
 
         capture(s);
-        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, 1, 30000));
         QVERIFY(QFileInfo::exists(full()));
     }
 
@@ -308,6 +307,7 @@ private slots:
         QTest::newRow("capture error") << 0;
         QTest::newRow("internal error") << 1;
         QTest::newRow("no transfer in time") << 2;
+        QTest::newRow("cable pulled") << 3;
     }
     void pendingCaptureEnds()
     {
@@ -328,17 +328,25 @@ private slots:
             EdsSim::fireState(kEdsStateEvent_CaptureError, 7);
         else if (how == 1)
             EdsSim::fireState(kEdsStateEvent_InternalError);
-        else
+        else if (how == 2)
             clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
+        else
+            EdsSim::unplug();
         QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
         QCOMPARE(s.window.count(CAMEVENT_CAPTURE_ERROR), how < 2 ? 1 : 0);
         QVERIFY(s.window.waitFor(CAMEVENT_PROGRESS_TOTAL, 4));
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_TOTAL).toInt(), 0);
         QCOMPARE(s.window.last(CAMEVENT_PROGRESS_ACTION).toString(), QString());
+        if (how == 3) {
+            // Told before the session's end, which the item hears last.
+            QVERIFY(s.ended());
+            QCOMPARE(s.window.count(CAMEVENT_SHUTDOWN), 1);
+            return;
+        }
 
         EdsSim::setTransfer(EdsSim::Transfer::AfterShutter);
         capture(s);
-        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, 2));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, 2, 30000));
         QCOMPARE(s.window.count(CAMEVENT_SHOWMSG), 0);
     }
 
@@ -360,17 +368,22 @@ private slots:
         QFETCH(qint32, quality);
         QFETCH(int, cancelled);
         FakeClock clock;
-        // The time-out passes on the test's clock, so the shutter must not take real time.
-        EdsSim::setTiming(EdsSimTiming::instant());
+        // The time-out passes on the test's clock, so the shutter must not take real time; the
+        // pictures are full size and take their real time to transfer.
+        EdsSimTiming timing;
+        timing.shutterTakesTv = false;
+        timing.shutterExtraMs = 0;
+        EdsSim::setTiming(timing);
+        EdsSim::setProperty(0, kEdsPropID_ImageQuality, quality);
         Session s;
         QVERIFY(s.startLive());
         int saved = 0;
         if (earlierPicture) {
-            stillScene(filledImage(600, 400, Qt::green), quality);
+            EdsSim::setScene(filledImage(600, 400, Qt::green));
             capture(s);
-            QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, ++saved));
+            QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, ++saved, 30000));
         }
-        stillScene(filledImage(600, 400, Qt::red), quality);
+        EdsSim::setScene(filledImage(600, 400, Qt::red));
         EdsSim::setTransfer(EdsSim::Transfer::Held);
         capture(s);
         QVERIFY(s.drained());
@@ -378,24 +391,45 @@ private slots:
         clock.set(clock.now + quint32(s.thread->transferTimeoutMs));
         QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVE_ERROR));
 
-        stillScene(filledImage(600, 400, Qt::blue), quality);
+        EdsSim::setScene(filledImage(600, 400, Qt::blue));
         capture(s);
         QVERIFY(s.drained());
         QTRY_COMPARE(EdsSim::shotsTaken(), saved + 2);
         EdsSim::releaseHeldTransfers(); // the camera catches up: the red picture, then the blue one
-        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, saved + 1));
+        QVERIFY(s.window.waitFor(CAMEVENT_FRAME_SAVED, saved + 1, 30000));
         QTRY_COMPARE(EdsSim::picturesCancelled(), cancelled);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), saved + 1);
         QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVE_ERROR), 1);
-        const QColor pixel = QImage(full()).pixelColor(300, 200);
+        const QImage picture(full());
+        QCOMPARE(picture.size(), QSize(6000, 4000));
+        const QColor pixel = picture.pixelColor(3000, 2000);
         QVERIFY2(pixel.blue() > 200 && pixel.red() < 50, qPrintable(pixel.name()));
         QCOMPARE(EdsSim::picturesCompleted(), saved + 1);
+    }
+
+    // A slow body (live view at 10 frames a second, not ready at its start and in spells): the
+    // captures are saved, and the live view goes on after each.
+    void slowBodyCaptures()
+    {
+        EdsSim::setTiming(EdsSimTiming::slow());
+        Session s;
+        QVERIFY(s.startLive());
+        for (int i = 1; i <= 2; ++i) {
+            capture(s);
+            QVERIFY(finished(s, i));
+            QVERIFY(s.frames(3));
+        }
+        QCOMPARE(s.window.count(CAMEVENT_FRAME_SAVED), 2);
+        QCOMPARE(QImage(full()).size(), QSize(6000, 4000));
+        QVERIFY(s.thread->liveViewRunning);
     }
 
     // The shot is the scene at the moment of the shutter, exposed by the body's settings.
     void movingSceneGivesDifferentPictures()
     {
+        // The scene's motion is the point: a small sensor keeps the comparison quick.
+        EdsSim::setCoordinateSystem(QSize(600, 400));
         Session s;
         QVERIFY(s.startLive());
         QList<QImage> pictures;
@@ -506,7 +540,6 @@ private slots:
     void failedTransfer()
     {
         QFETCH(int, how);
-        stillScene(filledImage(400, 300, Qt::blue));
         Session s;
         QVERIFY(s.startLive());
         // An earlier picture is saved first; nothing of it may be written again.
@@ -551,7 +584,9 @@ private slots:
         QFETCH(QString, text);
         if (how == 2 && !tiffSupported())
             QSKIP("no TIFF image plug-in");
-        stillScene(filledImage(200, 100, Qt::gray), how == 2 ? qualityRaw : qualityJpeg);
+        // The RAW picture's TIFF copy is about its folder: a small still picture will do.
+        if (how == 2)
+            stillScene(filledImage(200, 100, Qt::gray), qualityRaw);
         QString fullPath = full();
         if (how == 0)
             fullPath = dir->filePath(QStringLiteral("missing/frame.jpg"));

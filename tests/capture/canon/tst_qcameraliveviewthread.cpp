@@ -2,6 +2,8 @@
 
 #include "camerasupport.h"
 
+#include <QElapsedTimer>
+
 #include <climits>
 
 #include <QImageReader>
@@ -103,6 +105,27 @@ private slots:
         QCOMPARE(QSize(state.evfImageWidth, state.evfImageHeight), QSize(640, 424));
         QCOMPARE(state.aeModeList, (QVector<int>{0, 1, 2, 3, 4}));
         QCOMPARE(state.isoList.size(), 7);
+        QCOMPARE(QImage::fromData(copyLiveViewFrame(), "JPEG").size(), QSize(640, 424));
+    }
+
+    // A slow body: not ready for its first three downloads, 10 frames a second, a not-ready
+    // spell of 400 ms every 1.5 s. The live view starts, goes on through the spells at the
+    // body's rate, and the commands still run.
+    void slowBodyKeepsItsLiveView()
+    {
+        EdsSim::setTiming(EdsSimTiming::slow());
+        Session s;
+        QVERIFY(s.startLive());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(s.frames(20, 15000)); // over two seconds: through a spell
+        QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(s.thread->liveViewRunning);
+        QCOMPARE(s.window.count(CAMEVENT_LV_NOTSTARTED), 0);
+        EdsSim::setProperty(0, kEdsPropID_Tv, 0x60);
+        s.thread->requestTv();
+        QVERIFY(s.window.waitFor(CAMEVENT_TV_CHANGED));
+        QVERIFY(s.frames(3));
         QCOMPARE(QImage::fromData(copyLiveViewFrame(), "JPEG").size(), QSize(640, 424));
     }
 

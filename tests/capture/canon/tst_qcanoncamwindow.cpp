@@ -567,6 +567,10 @@ private slots:
         f.goLive(exposureState());
         f.item->avSelected(QStringLiteral("2"));
         f.item->setManualFocusEnabled(true);
+        // A capture under way, whose end the worker does not tell here.
+        deliver(f.item.get(), CAMEVENT_PROGRESS_ACTION, QStringLiteral("Capture..."));
+        deliver(f.item.get(), CAMEVENT_PROGRESS_TOTAL, 100);
+        deliver(f.item.get(), CAMEVENT_PROGRESS_CURRENT, 10);
         QSignalSpy messages(f.item.get(), &QCanonCamWindow::message);
         QSignalSpy saveError(f.item.get(), &QCanonCamWindow::frameSaveError);
         deliver(f.item.get(), code, payload);
@@ -579,6 +583,10 @@ private slots:
             f.item->disconnects();
         QCOMPARE(!f.item->sessionThread(), ends);
         QCOMPARE(f.item->connected(), !ends);
+        // The session's end ends the capture's progress, which closes its dialog.
+        QCOMPARE(f.item->progressTotal(), ends ? 0 : 100);
+        QCOMPARE(f.item->progressCurrent(), ends ? 0 : 10);
+        QCOMPARE(f.item->progressAction(), ends ? QString() : QStringLiteral("Capture..."));
         if (ends) {
             QCOMPARE(f.item->cameraSettings().value("Av").toString(), QStringLiteral("2")); // kept
             QCOMPARE(f.item->cameraSettings().value("AFMode").toInt(), 0);

@@ -47,6 +47,11 @@ struct FakeCamera
         std::lock_guard<std::mutex> lock(mutex);
         return isOpen;
     }
+    QList<std::pair<int, double>> setsSoFar() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sets;
+    }
     int held() const
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -555,36 +555,44 @@ void TstQOpenCVWidget::setFrameSize()
     m_item->setFrameSize(320, 240);
     QVERIFY(m_item->busy());
     m_item->setFrameSize(640, 480); // ignored while busy
-    m_camera->change([](FakeCamera &c) {
-        QCOMPARE(c.sets, (QList<std::pair<int, double>>{{3, 320}, {4, 240}}));
-    });
+    // Set on the device's thread, before the next grab.
+    QTRY_COMPARE(m_camera->setsSoFar(), (QList<std::pair<int, double>>{{3, 320}, {4, 240}}));
     QTRY_COMPARE(m_item->coordSystemWidth(), 320.0);
     QCOMPARE(m_item->coordSystemHeight(), 240.0);
     QCOMPARE(size.count(), 1);
     QTRY_VERIFY(!m_item->busy());
 }
 
-// A device that hangs in a read: the window's waits end at their bound and the grab is left to
+// A device that hangs in a read: the window's waits end at their bound and the read is left to
 // end on its own, holding the device until then and touching nothing of the item.
 void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("disconnect") << "disconnect";
-    QTest::newRow("frame size") << "frame size";
-    QTest::newRow("item destroyed") << "destroy";
+    QTest::addColumn<int>("devices"); // opened by the test, each held by a read that hangs
+    QTest::newRow("disconnect") << "disconnect" << 1;
+    QTest::newRow("frame size") << "frame size" << 1;
+    QTest::newRow("item destroyed") << "destroy" << 1;
+    QTest::newRow("connect to a hung device") << "connect" << 1;
+    QTest::newRow("disconnect, then connect") << "disconnect, connect" << 2;
 }
 
 void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree()
 {
     QFETCH(QString, action);
-    connectItem();
-    m_camera->change([](FakeCamera &c) { c.holdReads = true; });
-    QTRY_COMPARE(m_camera->held(), 1);
+    QFETCH(int, devices);
+    const bool hungAtConnect = action == QLatin1String("connect") || action == QLatin1String("disconnect, connect");
+    if (action != QLatin1String("connect")) {
+        connectItem();
+        m_camera->change([](FakeCamera &c) { c.holdReads = true; });
+        QTRY_COMPARE(m_camera->held(), 1);
+    } else {
+        m_camera->holdReads = true;
+    }
 
     // Lets the device go after 20 s whatever happens, so a wait without bound fails instead of hanging.
     std::atomic<bool> rescued{false};
     std::unique_ptr<QThread> watchdog(QThread::create([&] {
-        for (int i = 0; i < 200 && m_camera->held() > 0; ++i)
+        for (int i = 0; i < 200 && !rescued; ++i)
             QThread::msleep(100);
         if (m_camera->held() > 0) {
             rescued = true;
@@ -592,30 +600,39 @@ void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree()
         }
     }));
     watchdog->start();
-    if (action == QLatin1String("disconnect"))
+    if (action.startsWith(QLatin1String("disconnect")))
         m_item->disconnects();
     else if (action == QLatin1String("frame size"))
         m_item->setFrameSize(320, 240);
-    else
+    else if (action == QLatin1String("destroy"))
         m_item.reset();
+    if (hungAtConnect) {
+        m_errors.clear();
+        m_item->connects();
+        QCOMPARE(m_errors, QStringList({QStringLiteral("Cannot receive image from camera")}));
+        QVERIFY(!m_item->busy());
+    }
     QVERIFY(!rescued);
 
-    if (action == QLatin1String("disconnect"))
+    if (m_item && action != QLatin1String("frame size"))
         QVERIFY(!m_item->connected());
     if (action == QLatin1String("frame size"))
-        m_camera->change([](FakeCamera &c) { QVERIFY(c.sets.isEmpty()); });
-    if (action != QLatin1String("frame size"))
-        QVERIFY(m_camera->opened()); // the hung grab still holds the device
+        QVERIFY(m_camera->setsSoFar().isEmpty());
+    if (action != QLatin1String("frame size")) {
+        QVERIFY(m_camera->opened()); // the hung read still holds the device
+        QTRY_COMPARE(m_camera->held(), devices);
+    }
     m_camera->letReadsGo();
+    rescued = true; // the watchdog is done
     QVERIFY(watchdog->wait(30000));
     if (action == QLatin1String("frame size")) {
         const int reads = m_camera->readCount();
         QTRY_VERIFY(m_camera->readCount() > reads + 2); // the grab loop goes on
         m_item->disconnects();
     }
-    QTRY_VERIFY(!m_camera->opened()); // released by the last one holding it
-    m_camera->change([](FakeCamera &c) {
-        QCOMPARE(c.releases, 1);
+    QTRY_VERIFY(!m_camera->opened()); // released by the device's own thread
+    m_camera->change([devices](FakeCamera &c) {
+        QCOMPARE(c.releases, devices);
         QVERIFY(!c.releasedDuringRead);
     });
 }
