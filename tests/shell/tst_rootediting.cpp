@@ -358,29 +358,51 @@ void TstRootEditing::armedDeletionIsDisarmed()
 
 void TstRootEditing::armedDeletionIsConfirmed_data()
 {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<bool>("selection"); // frames 3 and 4 selected; else frame 3 only clicked
     QTest::addColumn<QString>("confirm");
-    QTest::newRow("Delete again") << "delete";
-    QTest::newRow("Return") << "return";
-    QTest::newRow("the Delete button") << "button";
+    for (const char *tab : {"capture", "timing"}) {
+        for (const bool selection : {true, false}) {
+            const char *what = selection ? "selection" : "current frame";
+            QTest::addRow("%s, %s, Delete again", tab, what) << tab << selection << "delete";
+            QTest::addRow("%s, %s, Return", tab, what) << tab << selection << "return";
+            QTest::addRow("%s, %s, keypad Enter", tab, what) << tab << selection << "enter";
+            QTest::addRow("%s, %s, the Delete button", tab, what) << tab << selection << "button";
+        }
+    }
 }
 
-// What does confirm an armed deletion still deletes the selection.
+// What confirms an armed deletion deletes the selection, or the current frame without one,
+// and the Delete button no longer asks.
 void TstRootEditing::armedDeletionIsConfirmed()
 {
+    QFETCH(QString, tab);
+    QFETCH(bool, selection);
     QFETCH(QString, confirm);
-    clickCard(3, Qt::ControlModifier);
-    clickCard(4, Qt::ControlModifier);
+    if (tab == "timing") {
+        click(item("timingTabButton"));
+        QTRY_COMPARE(global()->currentActiveTab(), int(Ek::TimingTab));
+    }
+    clickCard(3, selection ? Qt::ControlModifier : Qt::NoModifier);
+    if (selection)
+        clickCard(4, Qt::ControlModifier);
     QList<int> expected = guids();
-    expected.remove(3, 2);
+    expected.remove(3, selection ? 2 : 1);
+    QTRY_COMPARE(highlightedCard(), selection ? 0 : 3);
     key(Qt::Key_Delete);
     QVERIFY(model()->deletionConfirmed());
     if (confirm == "delete")
         key(Qt::Key_Delete);
     else if (confirm == "return")
         key(Qt::Key_Return);
+    else if (confirm == "enter")
+        key(Qt::Key_Enter, Qt::KeypadModifier);
     else
         click(item("deleteButton"));
     QTRY_COMPARE(guids(), expected);
+    waitIdle();
+    QVERIFY(!item("deleteButton")->property("confirmState").toBool());
+    QCOMPARE(model()->framesCount(), frameCount - (selection ? 2 : 1));
 }
 
 void TstRootEditing::deleteRefusedForUnseenFrames_data()
