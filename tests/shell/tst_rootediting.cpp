@@ -55,6 +55,9 @@ private slots:
     void cleanupTestCase();
     void currentCardFollowsMovedRows_data();
     void currentCardFollowsMovedRows();
+    void altDragAtTheEndOfALongStrip();
+    void undoAcrossRowChanges_data();
+    void undoAcrossRowChanges();
     void armedDeletionIsDisarmed_data();
     void armedDeletionIsDisarmed();
     void armedDeletionIsConfirmed_data();
@@ -312,6 +315,116 @@ void TstRootEditing::currentCardFollowsMovedRows()
     key(Qt::Key_Delete);
     key(Qt::Key_Delete);
     QTRY_COMPARE(guids(), expected);
+}
+
+// The strip doubled (every frame duplicated) and scrolled to its end: a frame dragged with Alt
+// lands where it was dropped and is the frame shown current there.
+void TstRootEditing::altDragAtTheEndOfALongStrip()
+{
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_D, Qt::ControlModifier);
+    QTRY_COMPARE(model()->framesCount(), 2 * frameCount);
+    waitIdle();
+    key(Qt::Key_Escape);
+    waitIdle();
+    key(Qt::Key_End);
+    QTRY_COMPARE(list()->property("count").toInt(), 2 * frameCount);
+    QTRY_VERIFY(cardAt(58) && cardAt(58)->isVisible());
+    QTest::qWait(200); // the strip settles at its end
+
+    clickCard(50);
+    QCOMPARE(model()->currentIndex(), 50);
+    QList<int> expected = guids();
+    const int moved = expected.at(52);
+    expected.move(52, 58);
+    altDrag(52, 58);
+    QCOMPARE(guids(), expected);
+    QTRY_COMPARE(model()->currentIndex(), 58);
+    QCOMPARE(model()->get(58, false).value(QStringLiteral("guid")).toInt(), moved);
+    QTRY_COMPARE(highlightedCard(), 58);
+}
+
+void TstRootEditing::undoAcrossRowChanges_data()
+{
+    QTest::addColumn<QString>("edit"); // mirror frame 1, or Alt-drag frame 2 onto frame 6
+    QTest::addColumn<QString>("change"); // what happens to frame 8 (the current frame) next
+    for (const char *edit : {"mirror", "move"}) {
+        QTest::addRow("%s, then the Delete button twice", edit) << edit << "button";
+        QTest::addRow("%s, then Delete twice", edit) << edit << "delete";
+        QTest::addRow("%s, then Delete and Return", edit) << edit << "return";
+        QTest::addRow("%s, then Ctrl+D", edit) << edit << "duplicate";
+    }
+}
+
+// A frame deleted or duplicated after an edit leaves the edit in the history: Ctrl+Z undoes it,
+// Ctrl+Y does it again, and the other frames stay as the change left them.
+void TstRootEditing::undoAcrossRowChanges()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, change);
+    const QList<int> start = guids();
+    const auto mirrorShown = [this](int index) {
+        QQuickItem *mark = card(index)->findChild<QQuickItem *>(QStringLiteral("mirrorMark"));
+        return mark && mark->isVisible();
+    };
+    QList<int> edited = start;
+    if (edit == "mirror") {
+        clickCard(1);
+        click(item("mirrorButton"));
+        QTRY_VERIFY(mirrorShown(1));
+    } else {
+        altDrag(2, 6);
+        edited.move(2, 6);
+        QCOMPARE(guids(), edited);
+    }
+    waitIdle();
+
+    clickCard(8);
+    QCOMPARE(model()->currentIndex(), 8);
+    const int changed = start.at(8);
+    const auto applyChange = [&](QList<int> order) {
+        const int at = int(order.indexOf(changed));
+        if (change == "duplicate")
+            order.insert(at + 1, -1);
+        else
+            order.removeAt(at);
+        return order;
+    };
+    if (change == "button") {
+        click(item("deleteButton"));
+        click(item("deleteButton"));
+    } else if (change == "delete") {
+        key(Qt::Key_Delete);
+        key(Qt::Key_Delete);
+    } else if (change == "return") {
+        key(Qt::Key_Delete);
+        key(Qt::Key_Return);
+    } else {
+        key(Qt::Key_D, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(model()->framesCount(), frameCount + (change == "duplicate" ? 1 : -1));
+    waitIdle();
+    // The duplicate's new guid stands in the lists as -1.
+    const auto shown = [&] {
+        QList<int> order = guids();
+        for (int &guid : order)
+            if (!start.contains(guid))
+                guid = -1;
+        return order;
+    };
+    QCOMPARE(shown(), applyChange(edited));
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    waitIdle();
+    QCOMPARE(shown(), applyChange(start));
+    if (edit == "mirror")
+        QTRY_VERIFY(!mirrorShown(1));
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    waitIdle();
+    QCOMPARE(shown(), applyChange(edited));
+    if (edit == "mirror")
+        QTRY_VERIFY(mirrorShown(1));
 }
 
 void TstRootEditing::armedDeletionIsDisarmed_data()
