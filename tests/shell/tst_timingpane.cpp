@@ -125,6 +125,9 @@ private slots:
     void choiceBoxes();
     void displayArea();
     void ramPreviewGrid();
+    void previewFollowsCurrentFrame();
+    void previewSourceMovesNoFrame_data();
+    void previewSourceMovesNoFrame();
     void playerGrid_data();
     void playerGrid();
     // Last: it leaves the program in Russian.
@@ -227,6 +230,18 @@ private:
     {
         QQuickItem *row = expoRow(index);
         return row ? findShown(row, [](QQuickItem *i) { return i->inherits("QQuickTextInput"); }) : nullptr;
+    }
+    // What takes the clicks on the timeline's card of frame `index`, scrolled into view.
+    QQuickItem *cardBox(int index) const
+    {
+        QQuickItem *list = child("timelineList");
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+        for (QQuickItem *part : card ? card->childItems() : QList<QQuickItem *>())
+            if (part->inherits("QQuickMouseArea"))
+                return part;
+        return nullptr;
     }
     QQuickItem *loadedDialog() const
     {
@@ -694,6 +709,97 @@ void TstTimingPane::ramPreviewGrid()
     QTRY_COMPARE(pixelAt(preview, QPointF(10, 70)), colour);
     g->setCropAreaW(320);
     g->setCropAreaH(280);
+}
+
+// After a move is undone or redone on the Timing tab, the RAM preview and the exposure list's
+// current row show the current frame, the one the timeline highlights and Delete removes.
+void TstTimingPane::previewFollowsCurrentFrame()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    STEP(showPaneTab("Timing"));
+    QQuickItem *list = child("timelineList");
+    QQuickItem *preview = nullptr;
+    QTRY_VERIFY((preview = ramPreview()) && !g->ramPreviewCaching());
+    const auto colourShown = [&] { return pixelAt(preview, QPointF(preview->width() / 2, preview->height() - 3)); };
+    // The colour of the frame now at `index`, by its first place.
+    const auto colourOf = [&](int index) { return frameColour(model->get(index, false).value("guid").toInt() - guidMin); };
+    const auto followsCurrent = [&] {
+        const int current = model->currentIndex();
+        return list->property("currentIndex").toInt() == current
+                && child("expoList")->property("currentIndex").toInt() == current && colourShown() == colourOf(current);
+    };
+
+    STEP(click(cardBox(2)));
+    QTRY_COMPARE(model->currentIndex(), 2);
+    QTRY_VERIFY(followsCurrent());
+    // Frame 2 dragged with Alt onto frame 4.
+    const QPoint from = centreOf(cardBox(2));
+    const QPoint to = centreOf(cardBox(4));
+    QTest::keyPress(m_window.get(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, from);
+    QTest::mouseMove(m_window.get(), (from + to) / 2);
+    QTest::mouseMove(m_window.get(), to);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, to);
+    QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+    QTRY_VERIFY(!model->threading());
+    QCOMPARE(model->get(4, false).value("guid").toInt(), guidMin + 2);
+    QTRY_VERIFY(followsCurrent());
+
+    for (const auto keyPress : {Qt::Key_Z, Qt::Key_Y, Qt::Key_Z}) {
+        QTest::keyClick(m_window.get(), keyPress, Qt::ControlModifier);
+        QTRY_VERIFY(!model->threading());
+        QTRY_VERIFY2(followsCurrent(), qPrintable(QString("after Ctrl+%1: current %2, strip %3, list %4, preview %5 for %6")
+                                                          .arg(QChar(keyPress))
+                                                          .arg(model->currentIndex())
+                                                          .arg(list->property("currentIndex").toInt())
+                                                          .arg(child("expoList")->property("currentIndex").toInt())
+                                                          .arg(colourShown().name(), colourOf(model->currentIndex()).name())));
+    }
+    QCOMPARE(model->get(2, false).value("guid").toInt(), guidMin + 2);
+}
+
+void TstTimingPane::previewSourceMovesNoFrame_data()
+{
+    QTest::addColumn<QString>("target"); // where the choice is clicked: its round knob or its label
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("knob") << "knob" << 1;
+    QTest::newRow("label") << "label" << 1;
+    QTest::newRow("label, three clicks") << "label" << 3;
+}
+
+// Choosing the RAM preview's source shows the current frame's other picture and moves no frame.
+void TstTimingPane::previewSourceMovesNoFrame()
+{
+    QFETCH(QString, target);
+    QFETCH(int, clicks);
+    FramesModel *model = m_window->framesModel();
+    WebcamGlobal *g = m_window->webcamGlobal();
+    model->setPlayingCaptured(true);
+    STEP(showPaneTab("Timing"));
+    STEP(click(cardBox(3)));
+    QTRY_COMPARE(model->currentIndex(), 3);
+    QQuickItem *preview = nullptr;
+    QTRY_VERIFY((preview = ramPreview()) && !g->ramPreviewCaching());
+    const auto colourShown = [&] { return pixelAt(preview, QPointF(preview->width() / 2, preview->height() - 3)); };
+    QTRY_COMPARE(colourShown(), frameColour(3));
+
+    const auto choose = [&](const QString &label) {
+        QQuickItem *box = checkBox("Timing", label);
+        QVERIFY(box);
+        const qreal knob = box->property("size").toReal() / 2 - 1;
+        const QPointF at(target == "knob" ? knob : (box->width() + 2 * knob) / 2, box->height() / 2);
+        for (int k = 0; k < clicks; ++k)
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, box->mapToScene(at).toPoint());
+    };
+    STEP(choose("Reference"));
+    QVERIFY(!model->playingCaptured());
+    QCOMPARE(model->currentIndex(), 3);
+    QTRY_COMPARE(colourShown(), QColor(150, 150, 150));
+    STEP(choose("Captured"));
+    QVERIFY(model->playingCaptured());
+    QCOMPARE(model->currentIndex(), 3);
+    QTRY_COMPARE(colourShown(), frameColour(3));
 }
 
 void TstTimingPane::playerGrid_data()
