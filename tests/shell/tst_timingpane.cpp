@@ -120,6 +120,8 @@ private slots:
     void jobDialog();
     void fileNameField();
     void playerLoop();
+    void playButtonSaysWhatSpaceDoes_data();
+    void playButtonSaysWhatSpaceDoes();
     void phaseEntry();
     void choiceBoxes_data();
     void choiceBoxes();
@@ -459,6 +461,85 @@ void TstTimingPane::playerLoop()
     QCOMPARE(player->property("playbackState").toInt(), 1); // MediaPlayer.PlayingState
     STEP(click(findByText(playerBox, "Stop")));
     QCOMPARE(g->playerSource(), QString());
+}
+
+void TstTimingPane::playButtonSaysWhatSpaceDoes_data()
+{
+    QTest::addColumn<QString>("before"); // what is done before the steps
+    QTest::newRow("paused with Space") << "pause";
+    QTest::newRow("while playing") << "play";
+    QTest::newRow("played to the end, then Space") << "end";
+}
+
+// The player's Play/Pause button names what Space does next: after steps with Left and Right
+// the picture stands still and the button says Play; Space then plays.
+void TstTimingPane::playButtonSaysWhatSpaceDoes()
+{
+    QFETCH(QString, before);
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    model->setTimelineRangeStart(0);
+    model->setTimelineRangeEnd(5);
+    model->setTimelineFps(2); // three seconds of video
+    QTRY_VERIFY(!model->threading());
+    // The video is rendered and shown for the first row; each row leaves it as the source.
+    if (before == "pause") {
+        STEP(showPaneTab("Video"));
+        STEP(clickText("Encode video"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+        STEP(clickText("View rendered video"));
+    }
+    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
+    QObject *player = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((player = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    QTRY_VERIFY(player->property("duration").toLongLong() > 0);
+    QQuickItem *playerBox = child("playerLoader");
+    // Without Loop, so that the video ends.
+    QQuickItem *loop = findByText(playerBox, "Loop");
+    QVERIFY(loop);
+    if (loop->property("isToggled").toBool())
+        STEP(click(loop));
+    QTRY_VERIFY(keysToShortcuts());
+    const auto label = [&] {
+        return findByText(playerBox, "Pause") ? QStringLiteral("Pause")
+                : findByText(playerBox, "Play") ? QStringLiteral("Play") : QString();
+    };
+    const auto position = [&] { return player->property("position").toLongLong(); };
+    // The picture moves on: the position runs for at least a fifth of a second.
+    const auto advances = [&] {
+        const qint64 from = position();
+        return QTest::qWaitFor([&] { return position() > from + 200; }, 2000);
+    };
+    const auto space = [this] { QTest::keyClick(m_window.get(), Qt::Key_Space); };
+
+    space();
+    QTRY_COMPARE(label(), QStringLiteral("Pause"));
+    QVERIFY(advances());
+    if (before == "pause") {
+        space();
+        QTRY_COMPARE(label(), QStringLiteral("Play"));
+    } else if (before == "end") {
+        QTRY_VERIFY_WITH_TIMEOUT(!g->playerPlaying(), 10000);
+        space();
+        QTRY_COMPARE(label(), QStringLiteral("Pause"));
+        QTest::qWait(300);
+    }
+    for (const auto step : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+        QTest::keyClick(m_window.get(), step);
+        QTest::qWait(150);
+    }
+    QTRY_COMPARE(label(), QStringLiteral("Play"));
+    const qint64 still = position();
+    QTest::qWait(500);
+    QCOMPARE(position(), still);
+    // Space does what the button said.
+    space();
+    QTRY_COMPARE(label(), QStringLiteral("Pause"));
+    QVERIFY(advances());
+    STEP(click(findByText(playerBox, "Stop")));
+    QCOMPARE(label(), QStringLiteral("Play"));
+    g->setPlayerSource(g->lastRenderedPath());
+    model->setTimelineFps(25);
 }
 
 // A phase typed into the exposure list, or stepped with a held arrow key, is stored; a click on
