@@ -167,6 +167,9 @@ private:
     }
     void showTimingMode();
     void showPaneTab(const QString &label);
+    // The six frames rendered at `fps` from the Video tab and shown with "View rendered video";
+    // `player` gets the player's media object.
+    void showRenderedVideo(int fps, QObject **player);
     void closeLoadDialog();
     // The keyboard goes to the shortcut handler.
     bool keysToShortcuts() const
@@ -319,6 +322,22 @@ void TstTimingPane::showPaneTab(const QString &label)
     STEP(click(button));
 }
 
+void TstTimingPane::showRenderedVideo(int fps, QObject **player)
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    model->setTimelineRangeStart(0);
+    model->setTimelineRangeEnd(5);
+    model->setTimelineFps(fps);
+    QTRY_VERIFY(!model->threading());
+    STEP(showPaneTab("Video"));
+    STEP(clickText("Encode video"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+    STEP(clickText("View rendered video"));
+    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
+    QTRY_VERIFY_WITH_TIMEOUT((*player = root()->findChild<QObject *>("mediaPlayer")), 30000);
+}
+
 // The progress dialog closed with its Close button, as the user does.
 void TstTimingPane::closeLoadDialog()
 {
@@ -414,18 +433,8 @@ void TstTimingPane::fileNameField()
 void TstTimingPane::playerLoop()
 {
     WebcamGlobal *g = m_window->webcamGlobal();
-    FramesModel *model = m_window->framesModel();
-    model->setTimelineRangeStart(0);
-    model->setTimelineRangeEnd(5);
-    model->setTimelineFps(25);
-    QTRY_VERIFY(!model->threading());
-    STEP(showPaneTab("Video"));
-    STEP(clickText("Encode video"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
-    STEP(clickText("View rendered video"));
-    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
     QObject *player = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((player = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    STEP(showRenderedVideo(25, &player));
 
     QSignalSpy positions(player, SIGNAL(positionChanged(qint64)));
     // Each fall of the position back to the start (its first quarter) is a new start; it has
@@ -478,20 +487,14 @@ void TstTimingPane::playButtonSaysWhatSpaceDoes()
     QFETCH(QString, before);
     WebcamGlobal *g = m_window->webcamGlobal();
     FramesModel *model = m_window->framesModel();
-    model->setTimelineRangeStart(0);
-    model->setTimelineRangeEnd(5);
-    model->setTimelineFps(2); // three seconds of video
-    QTRY_VERIFY(!model->threading());
-    // The video is rendered and shown for the first row; each row leaves it as the source.
-    if (before == "pause") {
-        STEP(showPaneTab("Video"));
-        STEP(clickText("Encode video"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
-        STEP(clickText("View rendered video"));
-    }
-    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
     QObject *player = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((player = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    // Three seconds of video, rendered and shown for the first row; each row leaves it the source.
+    if (before == "pause") {
+        STEP(showRenderedVideo(2, &player));
+    } else {
+        QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
+        QTRY_VERIFY((player = root()->findChild<QObject *>("mediaPlayer")));
+    }
     QTRY_VERIFY(player->property("duration").toLongLong() > 0);
     QQuickItem *playerBox = child("playerLoader");
     // Without Loop, so that the video ends.
@@ -901,16 +904,9 @@ void TstTimingPane::playerGrid()
     FramesModel *model = m_window->framesModel();
     g->setCropAreaW(frame.width());
     g->setCropAreaH(frame.height());
-    model->setTimelineRangeStart(0);
-    model->setTimelineRangeEnd(5);
-    QTRY_VERIFY(!model->threading());
-    STEP(showPaneTab("Video"));
-    STEP(clickText("Encode video"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
-    STEP(clickText("View rendered video"));
-    QQuickItem *player = child("playerLoader");
     QObject *media = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((media = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    STEP(showRenderedVideo(model->timelineFps(), &media));
+    QQuickItem *player = child("playerLoader");
     STEP(click(findByText(player, "Play")));
     QTRY_VERIFY(media->property("position").toLongLong() > 0);
     STEP(click(findByText(player, "Pause")));
