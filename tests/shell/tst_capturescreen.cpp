@@ -449,12 +449,7 @@ void TstCaptureScreen::undoAfterEdits()
             const QPoint from = cardCentre(0);
             const QPoint to = cardCentre(3);
             QVERIFY(!from.isNull() && !to.isNull());
-            QTest::keyPress(m_window.get(), Qt::Key_Alt);
-            QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, from);
-            QTest::mouseMove(m_window.get(), (from + to) / 2);
-            QTest::mouseMove(m_window.get(), to);
-            QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, to);
-            QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+            altDrag(m_window.get(), from, to);
         } else if (step.startsWith("to ")) {
             // The arrow keys step to the frame.
             const int target = step.mid(3).toInt();

@@ -263,14 +263,7 @@ void TstRootEditing::altDrag(int from, int to)
     QQuickItem *a = card(from)->findChild<QQuickItem *>(QStringLiteral("cardBox"));
     QQuickItem *b = card(to)->findChild<QQuickItem *>(QStringLiteral("cardBox"));
     QVERIFY(a && b);
-    const QPoint p1 = centreOf(a);
-    const QPoint p2 = centreOf(b);
-    QTest::keyPress(m_window.get(), Qt::Key_Alt, Qt::AltModifier);
-    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, p1);
-    QTest::mouseMove(m_window.get(), (p1 + p2) / 2);
-    QTest::mouseMove(m_window.get(), p2);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, p2);
-    QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+    ::altDrag(m_window.get(), centreOf(a), centreOf(b));
     waitIdle();
 }
 

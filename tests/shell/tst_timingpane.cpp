@@ -818,14 +818,7 @@ void TstTimingPane::previewFollowsCurrentFrame()
     QTRY_COMPARE(model->currentIndex(), 2);
     QTRY_VERIFY(followsCurrent());
     // Frame 2 dragged with Alt onto frame 4.
-    const QPoint from = centreOf(cardBox(2));
-    const QPoint to = centreOf(cardBox(4));
-    QTest::keyPress(m_window.get(), Qt::Key_Alt, Qt::AltModifier);
-    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, from);
-    QTest::mouseMove(m_window.get(), (from + to) / 2);
-    QTest::mouseMove(m_window.get(), to);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, to);
-    QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+    altDrag(m_window.get(), centreOf(cardBox(2)), centreOf(cardBox(4)));
     QTRY_VERIFY(!model->threading());
     QCOMPARE(model->get(4, false).value("guid").toInt(), guidMin + 2);
     QTRY_VERIFY(followsCurrent());
