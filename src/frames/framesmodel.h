@@ -9,9 +9,11 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -305,6 +307,11 @@ private:
 
     // ---- framesmodel_undo.cpp helpers
     void performUndoStep(int direction);
+    // Rows that come or go keep the history: the positions of the move records are re-based as
+    // if removed rows had never been there and inserted rows had always been there, unmoved.
+    // Called before the rows change.
+    void rebaseMovesForRemoval(int row, const QSet<int> &goneGuids);
+    void rebaseMovesForInsertion(int row, int count);
 
     // ---- framesmodel_actions.cpp helpers
     // The search's outcome for one frame of the searched range, applied in the GUI thread.
@@ -431,8 +438,17 @@ private:
         UndoHalf undo;
         bool hasRedo = false;
         UndoHalf redo;
+        // Its edit is in the frames: recorded or redone last, not undone.
+        bool applied = true;
     };
     QVariantMap undoHalfMap(const UndoHalf &half) const;
+    // Follows one row (a position, or a gap between rows) from the frames as they are through the
+    // states of the history: `before` and `after` map it across a move from `from` to `to`, and
+    // `rebase` gets each move record of a frame still in the list (none of `goneGuids`) with the
+    // row's place before and after its move.
+    void rebaseMoves(const QSet<int> &goneGuids, int start, const std::function<int(int, int, int)> &before,
+                     const std::function<int(int, int, int)> &after,
+                     const std::function<void(UndoRecord &, int, int)> &rebase);
     QList<UndoRecord> m_undos;
     int m_undoCurrent = 0;
     int m_lastUndoIndex = 0;

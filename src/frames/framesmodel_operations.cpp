@@ -46,13 +46,13 @@ Frame FramesModel::duplicateOf(const Frame &source)
     return f;
 }
 
-// The history holds absolute positions: rows that come or go before the end would make an older
-// record move some other frame, so the history goes with them.
+// The move records hold positions: rows that come or go re-base them, so that an older record
+// still moves its frame between the same neighbours.
 bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool notifyRows)
 {
     ++m_structureVersion;
-    if (position < m_frames.size() && !frames.isEmpty() && !m_undos.isEmpty())
-        dismissUndos();
+    if (!frames.isEmpty() && !m_undos.isEmpty())
+        rebaseMovesForInsertion(position, int(frames.size()));
     const bool signalRows = notifyRows && !m_resetOpen && !frames.isEmpty();
     if (signalRows)
         beginInsertRows(QModelIndex(), position, position + int(frames.size()) - 1);
@@ -65,8 +65,13 @@ bool FramesModel::insertFrameRows(int position, const QList<Frame> &frames, bool
 void FramesModel::removeFrameRows(int first, int last)
 {
     ++m_structureVersion;
-    if (!m_undos.isEmpty())
-        dismissUndos();
+    if (!m_undos.isEmpty()) {
+        QSet<int> gone;
+        for (int row = last; row >= first; --row) {
+            rebaseMovesForRemoval(row, gone);
+            gone.insert(m_frames.at(row).guid);
+        }
+    }
     if (m_resetOpen) {
         // The open reset tells the views; the count still has to be announced.
         m_frames.remove(first, last - first + 1);
@@ -270,6 +275,9 @@ void FramesModel::clear()
         return;
     }
     if (!m_frames.isEmpty()) {
+        // The guids start again: an old record would find a new frame.
+        if (!m_undos.isEmpty())
+            dismissUndos();
         m_nextGuid = guidMin;
         removeFrameRows(0, int(m_frames.size()) - 1);
         emit changed();

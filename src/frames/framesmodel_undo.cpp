@@ -5,6 +5,42 @@
 
 #include <QDebug>
 
+namespace {
+
+// Where the row at `p` ends when the row at `from` moves to `to`.
+int rowAfterMove(int p, int from, int to)
+{
+    if (p == from)
+        return to;
+    if (from < to && p > from && p <= to)
+        return p - 1;
+    if (from > to && p >= to && p < from)
+        return p + 1;
+    return p;
+}
+
+// A gap (the number of rows before it) across a move from `from` to `to`, the moved row taken
+// out first. A row put back right at the gap goes before it, so that a gap at the end stays there.
+int gapAfterMove(int gap, int from, int to)
+{
+    const int rest = gap - (from < gap ? 1 : 0);
+    return rest + (to <= rest ? 1 : 0);
+}
+
+// Both halves of a move record hold the same positions.
+template<typename Record>
+void shiftMove(Record &r, int fromBy, int toBy)
+{
+    r.undo.frameIndex += fromBy;
+    r.undo.moveIndex += toBy;
+    if (r.hasRedo) {
+        r.redo.frameIndex += fromBy;
+        r.redo.moveIndex += toBy;
+    }
+}
+
+} // namespace
+
 void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex)
 {
     // get() gives no map (so no guid) for an empty or unloaded list.
@@ -31,7 +67,7 @@ void FramesModel::storeUndoRecord(int half, int action, int index, int moveIndex
         if (dropped)
             emit undoCountChanged();
 
-        m_undos.append(UndoRecord{h, false, UndoHalf()});
+        m_undos.append(UndoRecord{h, false, UndoHalf(), true});
         if (m_undos.size() > undoRecordsMax)
             m_undos.removeFirst();
         emit undoCountChanged();
@@ -136,8 +172,72 @@ void FramesModel::performUndoStep(int direction)
         return;
     }
 
+    m_undos[m_undoCurrent].applied = direction == 1;
     m_undoCurrent = direction == 0 ? qMax(m_undoCurrent - 1, -1) : m_undoCurrent + 1;
     emit undoCurrentChanged();
+}
+
+// The records applied last describe the frames as they are: walking down through them undoes
+// their moves one by one; a record undone below them was made on the state it sits in. The
+// undone records above them follow the frames as they are, redone one by one.
+void FramesModel::rebaseMoves(const QSet<int> &goneGuids, int start, const std::function<int(int, int, int)> &before,
+                              const std::function<int(int, int, int)> &after,
+                              const std::function<void(UndoRecord &, int, int)> &rebase)
+{
+    const auto takesPart = [&](const UndoRecord &r) {
+        const int guid = r.undo.frame.guid;
+        return r.undo.action == Ek::ActionMove && !r.undo.placeholder && !goneGuids.contains(guid)
+                && indexOfGuid(guid) >= 0;
+    };
+    int tail = int(m_undos.size());
+    while (tail > 0 && !m_undos.at(tail - 1).applied)
+        --tail;
+    int p = start;
+    for (int j = tail - 1; j >= 0; --j) {
+        UndoRecord &r = m_undos[j];
+        if (!takesPart(r))
+            continue;
+        const int from = r.undo.frameIndex;
+        const int to = r.undo.moveIndex;
+        if (r.applied) {
+            const int q = before(p, from, to);
+            rebase(r, q, p);
+            p = q;
+        } else {
+            rebase(r, p, after(p, from, to));
+        }
+    }
+    p = start;
+    for (int j = tail; j < m_undos.size(); ++j) {
+        UndoRecord &r = m_undos[j];
+        if (!takesPart(r))
+            continue;
+        const int q = after(p, r.undo.frameIndex, r.undo.moveIndex);
+        rebase(r, p, q);
+        p = q;
+    }
+}
+
+void FramesModel::rebaseMovesForRemoval(int row, const QSet<int> &goneGuids)
+{
+    const int removed = m_frames.at(row).guid;
+    rebaseMoves(
+            goneGuids, row, [](int p, int from, int to) { return rowAfterMove(p, to, from); }, rowAfterMove,
+            [removed](UndoRecord &r, int before, int after) {
+                // The removed frame's own records replay as no change.
+                if (r.undo.frame.guid == removed)
+                    return;
+                shiftMove(r, before < r.undo.frameIndex ? -1 : 0, after < r.undo.moveIndex ? -1 : 0);
+            });
+}
+
+void FramesModel::rebaseMovesForInsertion(int row, int count)
+{
+    rebaseMoves(
+            {}, row, [](int gap, int from, int to) { return gapAfterMove(gap, to, from); }, gapAfterMove,
+            [count](UndoRecord &r, int before, int after) {
+                shiftMove(r, r.undo.frameIndex >= before ? count : 0, r.undo.moveIndex >= after ? count : 0);
+            });
 }
 
 void FramesModel::calcLastUndoIndex()

@@ -23,6 +23,7 @@ RamPreview::RamPreview(QQuickItem *parent) : QQuickPaintedItem(parent)
     setSmooth(false);
     m_ownModel = new FramesModel(this);
     m_model = m_ownModel;
+    watchModel(m_ownModel);
     connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &RamPreview::finished, Qt::UniqueConnection);
     connect(this, &RamPreview::currentIndexChanged, this, &RamPreview::repaint, Qt::UniqueConnection);
 }
@@ -107,8 +108,33 @@ void RamPreview::setScaleFactor(qreal value)
 void RamPreview::setModel(QObject *value)
 {
     m_model = value;
+    watchModel(value);
     emit modelChanged();
     repaint();
+}
+
+void RamPreview::watchModel(QObject *value)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_modelConnections))
+        disconnect(c);
+    m_modelConnections.clear();
+    // Rows that move, come or go, or a change of the frame shown, put another picture at the
+    // current index: the index itself stays, so nothing else asks for a new pass.
+    if (auto *rows = qobject_cast<QAbstractItemModel *>(value)) {
+        const auto again = [this] { repaint(); };
+        m_modelConnections = {
+            connect(rows, &QAbstractItemModel::rowsMoved, this, again),
+            connect(rows, &QAbstractItemModel::rowsInserted, this, again),
+            connect(rows, &QAbstractItemModel::rowsRemoved, this, again),
+            connect(rows, &QAbstractItemModel::modelReset, this, again),
+            connect(rows, &QAbstractItemModel::layoutChanged, this, again),
+            connect(rows, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex &first, const QModelIndex &last) {
+                        if (first.row() <= m_currentIndex && m_currentIndex <= last.row())
+                            repaint();
+                    }),
+        };
+    }
 }
 
 void RamPreview::setImagesDir(const QString &value)

@@ -140,6 +140,8 @@ private:
     void showPicture(const QImage &picture, int index);
     void clearShown();
     void boxChanged();
+    // Asks for a new pass whenever the model may put another picture at the current index.
+    void watchModel(QObject *model);
     QString makeCacheKey(const QString &fileName, bool frameMirrored) const;
     void applyPrepared(const Prepared &result);
     // Completes a preparation; `requestPass` is false when called from within a pass.
@@ -159,6 +161,7 @@ private:
     qreal m_sourceImageWidth = 1.0;
     qreal m_sourceImageHeight = 1.0;
     QPointer<QObject> m_model;
+    QList<QMetaObject::Connection> m_modelConnections;
     FramesModel *m_ownModel = nullptr;
     QString m_imagesDir;
     bool m_renderAllowed = true;

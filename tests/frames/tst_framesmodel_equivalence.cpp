@@ -41,6 +41,7 @@ struct Reference
     QList<int> selected; // newest first
     bool allSelected = false;
     QList<QVariantMap> undos;
+    QList<bool> applied; // per record: its edit is in the frames (recorded or redone last)
     int undoCurrent = 0;
     int lastUndoIndex = 0;
     int nextGuid = guidMin;
@@ -122,13 +123,18 @@ struct Reference
         m.insert("ingroup", false);
         if (half == 0) {
             for (int j = qMax(lastUndoIndex, 0); undoCurrent < j; --j) {
-                if (j >= 0 && j < undos.size())
+                if (j >= 0 && j < undos.size()) {
                     undos.removeAt(j);
+                    applied.removeAt(j);
+                }
                 lastUndoIndex = int(undos.size()) - 1;
             }
             undos.append({{"undo", m}});
-            if (undos.size() > 30)
+            applied.append(true);
+            if (undos.size() > 30) {
                 undos.removeFirst();
+                applied.removeFirst();
+            }
             lastUndoIndex = int(undos.size()) - 1;
             undoCurrent = qMax(lastUndoIndex, 0);
         } else if (!undos.isEmpty()) {
@@ -148,6 +154,7 @@ struct Reference
             modify(map, indexOf(guid), false);
         else
             move(indexOf(guid), map.value(direction == 0 ? "frameIndex" : "moveIndex").toInt(), false);
+        applied[undoCurrent] = direction == 1;
         undoCurrent = direction == 0 ? qMax(undoCurrent - 1, -1) : undoCurrent + 1;
     }
     void undo()
@@ -162,7 +169,7 @@ struct Reference
     }
 
     // ---- frame operations
-    void append(const QString &name)
+    void append(const QString &name, int at = -1)
     {
         Frame f;
         f.setGuid(nextGuid++);
@@ -172,7 +179,8 @@ struct Reference
         f.refFullMissing = true;
         f.staticState = 0;
         f.phase = 0;
-        frames.append(f);
+        const int p = at >= 0 && at + 1 < count() ? at + 1 : count();
+        insertRows(p, {f});
         calculateRange();
         maximizeRange();
     }
@@ -180,15 +188,106 @@ struct Reference
     {
         if (!valid(i))
             return;
+        rebaseMoves(guidOrder(), {}, frames.at(i).guid);
         frames.removeAt(i);
-        dismissUndos();
         calculateRange();
     }
-    // Rows gone, or come before the end: the recorded positions no longer hold.
-    void dismissUndos()
+    void insertRows(int p, const QList<Frame> &rows)
     {
-        undos.clear();
-        lastUndoIndex = -1;
+        QList<int> now = guidOrder();
+        QSet<int> fresh;
+        for (int k = 0; k < rows.size(); ++k) {
+            now.insert(p + k, rows.at(k).guid);
+            fresh.insert(rows.at(k).guid);
+        }
+        rebaseMoves(now, fresh, -1);
+        for (int k = 0; k < rows.size(); ++k)
+            frames.insert(p + k, rows.at(k));
+    }
+    QList<int> guidOrder() const
+    {
+        QList<int> order;
+        for (const Frame &f : frames)
+            order << f.guid;
+        return order;
+    }
+    // Moves the row at old place `from` (counting only the rows not `fresh`) to old place `to`:
+    // right after the old row before that place, or first, so fresh rows at that place follow
+    // it. `at` and `landed` get the row's place in the list before and after.
+    static QList<int> moveOld(QList<int> list, const QSet<int> &fresh, int from, int to, int &at, int &landed)
+    {
+        const auto oldRow = [&](int n) {
+            for (int k = 0, seen = 0; k < list.size(); ++k)
+                if (!fresh.contains(list.at(k)) && seen++ == n)
+                    return k;
+            return int(list.size());
+        };
+        at = oldRow(from);
+        const int row = list.takeAt(at);
+        landed = to == 0 ? 0 : oldRow(to - 1) + 1;
+        list.insert(landed, row);
+        return list;
+    }
+    // Rows that come or go: every state of the history is rebuilt as a list of guids from the
+    // frames as they are (`now`, with the `fresh` rows already in it, the `removed` frame still in
+    // it), and each move record takes the places its row has in the states before and after it,
+    // the removed frame left out.
+    void rebaseMoves(const QList<int> &now, const QSet<int> &fresh, int removed)
+    {
+        const auto takesPart = [&](int j) {
+            const QVariantMap m = undos.at(j).value("undo").toMap();
+            return m.value("undoAction").toInt() == Ek::ActionMove && indexOf(m.value("guid").toInt()) >= 0;
+        };
+        const auto place = [removed](const QList<int> &list, int at) {
+            return removed >= 0 && list.indexOf(removed) < at ? at - 1 : at;
+        };
+        const auto set = [&](int j, int from, int to) {
+            QVariantMap &record = undos[j];
+            if (record.value("undo").toMap().value("guid").toInt() == removed)
+                return;
+            for (const QString key : {"undo", "redo"}) {
+                if (!record.contains(key))
+                    continue;
+                QVariantMap half = record.value(key).toMap();
+                half.insert("frameIndex", from);
+                half.insert("moveIndex", to);
+                record.insert(key, half);
+            }
+        };
+        const auto positions = [&](int j) {
+            const QVariantMap m = undos.at(j).value("undo").toMap();
+            return std::pair{m.value("frameIndex").toInt(), m.value("moveIndex").toInt()};
+        };
+        int tail = int(undos.size());
+        while (tail > 0 && !applied.at(tail - 1))
+            --tail;
+        QList<int> state = now;
+        for (int j = tail - 1; j >= 0; --j) {
+            if (!takesPart(j))
+                continue;
+            const auto [from, to] = positions(j);
+            int at = 0;
+            int landed = 0;
+            if (applied.at(j)) {
+                const QList<int> before = moveOld(state, fresh, to, from, at, landed);
+                set(j, place(before, landed), place(state, at));
+                state = before;
+            } else {
+                const QList<int> after = moveOld(state, fresh, from, to, at, landed);
+                set(j, place(state, at), place(after, landed));
+            }
+        }
+        state = now;
+        for (int j = tail; j < undos.size(); ++j) {
+            if (!takesPart(j))
+                continue;
+            const auto [from, to] = positions(j);
+            int at = 0;
+            int landed = 0;
+            const QList<int> after = moveOld(state, fresh, from, to, at, landed);
+            set(j, place(state, at), place(after, landed));
+            state = after;
+        }
     }
     void move(int from, int to, bool record)
     {
@@ -206,8 +305,7 @@ struct Reference
             return;
         const Frame src = frames.at(from);
         const int q = valid(after) ? after : from;
-        if (q + 1 < count())
-            dismissUndos();
+        QList<Frame> copies;
         for (int k = 0; k < quantity; ++k) {
             Frame c;
             c.setGuid(nextGuid++);
@@ -222,8 +320,9 @@ struct Reference
             c.mirrored = src.mirrored;
             c.staticState = 0;
             c.phase = 0;
-            frames.insert(q + 1, c);
+            copies.prepend(c);
         }
+        insertRows(q + 1, copies);
         calculateRange();
         maximizeRange();
     }
@@ -420,6 +519,7 @@ class TstFramesModelEquivalence : public QObject
 
 private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("QAbstractItemModel|FAIL!"))); }
+    void randomSequences_data();
     void randomSequences();
     void progressAndStop_data();
     void progressAndStop();
@@ -438,11 +538,34 @@ private:
     }
 };
 
+void TstFramesModelEquivalence::randomSequences_data()
+{
+    // The weight of each of the 17 kinds of step below.
+    QTest::addColumn<QList<int>>("weights");
+    QTest::addColumn<int>("sequences");
+    QTest::newRow("every edit alike") << QList<int>(17, 1) << 300;
+    // Moves, rows that come and go, and undo and redo in between.
+    QTest::newRow("history across rows that come and go")
+            << QList<int>{3, 0, 0, 3, 2, 0, 1, 0, 0, 8, 0, 0, 1, 6, 1, 0, 2} << 300;
+}
+
 void TstFramesModelEquivalence::randomSequences()
 {
+    QFETCH(QList<int>, weights);
+    QFETCH(int, sequences);
+    int totalWeight = 0;
+    for (const int w : std::as_const(weights))
+        totalWeight += w;
+    const auto pick = [&](QRandomGenerator &rng) {
+        int r = int(rng.bounded(totalWeight));
+        int op = 0;
+        while (r >= weights.at(op))
+            r -= weights.at(op++);
+        return op;
+    };
     QRandomGenerator rng(20261219);
     const QStringList pictures{"a", "b", "c", ""};
-    for (int sequence = 0; sequence < 300; ++sequence) {
+    for (int sequence = 0; sequence < sequences; ++sequence) {
         const int n = 3 + int(rng.bounded(10));
         QString letters;
         for (int k = 0; k < n; ++k)
@@ -475,7 +598,7 @@ void TstFramesModelEquivalence::randomSequences()
             const int count = m.rowCount();
             const int i = count > 0 ? int(rng.bounded(count)) : 0;
             const int j = count > 0 ? int(rng.bounded(count)) : 0;
-            const int op = int(rng.bounded(16));
+            const int op = pick(rng);
             stopAt = 0;
             switch (op) {
             case 0:
@@ -599,6 +722,13 @@ void TstFramesModelEquivalence::randomSequences()
                 log << QString("append %1").arg(name);
                 m.appendFrame({{"capFull", name}});
                 ref.append(name);
+                break;
+            }
+            case 16: {
+                const QString name = pictures.at(int(rng.bounded(4)));
+                log << QString("insert %1 after %2").arg(name).arg(i);
+                m.appendFrame({{"capFull", name}}, false, i);
+                ref.append(name, i);
                 break;
             }
             case 15: {

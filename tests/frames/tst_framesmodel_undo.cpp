@@ -34,8 +34,9 @@ private slots:
     void recordContents();
     void recordKinds_data();
     void recordKinds();
-    void rowChangesDismissHistory_data();
-    void rowChangesDismissHistory();
+    void rowChangesKeepHistory_data();
+    void rowChangesKeepHistory();
+    void deletedFrameReplaysAsNoChange();
     void loadedChangeDismisses();
     void refusedWhileThreading();
 };
@@ -206,46 +207,89 @@ void TstFramesmodelUndo::recordKinds()
     QCOMPARE(now(), afterRedo);
 }
 
-void TstFramesmodelUndo::rowChangesDismissHistory_data()
+void TstFramesmodelUndo::rowChangesKeepHistory_data()
 {
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("afterEdit");
-    QTest::addColumn<QString>("afterUndo"); // empty: the history is gone and undo is refused
+    // Steps on a,b,c,d,e: "m F T" move, "M I" mirror, "r I" remove, "d I" duplicate after
+    // itself, "i I" insert x after I, "a" append x, "u" undo, "y" redo.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("after"); // a mirrored frame with a star
+    QTest::addColumn<int>("current");
 
-    // After a move of a to the third place: b,c,a,d.
-    QTest::newRow("remove in the middle") << "remove 1" << "b,a,d" << "";
-    QTest::newRow("remove the last") << "remove 3" << "b,c,a" << "";
-    QTest::newRow("duplicate in the middle") << "duplicate 0" << "b,b,c,a,d" << "";
-    QTest::newRow("insert in the middle") << "insert 0" << "b,x,c,a,d" << "";
-    QTest::newRow("duplicate the last") << "duplicate 3" << "b,c,a,d,d" << "a,b,c,d,d";
-    QTest::newRow("append") << "append" << "b,c,a,d,x" << "a,b,c,d,x";
+    QTest::newRow("mirror, remove another, undo") << "M 1 r 3 u" << "a,b,c,e" << -1;
+    QTest::newRow("mirror, duplicate another, undo") << "M 1 d 0 u" << "a,a,b,c,d,e" << -1;
+    QTest::newRow("remove between the places") << "m 0 2 r 1 u" << "a,b,d,e" << -1;
+    QTest::newRow("remove before both places") << "m 0 2 r 0 u" << "a,c,d,e" << -1;
+    QTest::newRow("remove after both places") << "m 0 2 r 3 u" << "a,b,c,e" << -1;
+    QTest::newRow("remove, undo, redo") << "m 0 2 r 1 u y" << "b,a,d,e" << 1;
+    QTest::newRow("duplicate between the places") << "m 0 2 d 0 u" << "a,b,b,c,d,e" << -1;
+    QTest::newRow("insert before the moved frame") << "m 0 2 i 1 u" << "a,b,c,x,d,e" << -1;
+    QTest::newRow("insert after the moved frame") << "m 0 2 i 2 u" << "a,b,c,x,d,e" << -1;
+    QTest::newRow("append") << "m 0 2 a u" << "a,b,c,d,e,x" << -1;
+    QTest::newRow("two removals, then both moves undone") << "m 0 3 m 2 0 r 1 r 1 u u" << "a,d,e" << -1;
+    // Moves undone, then a row removed: the moves redone follow the frames as they are.
+    QTest::newRow("remove while a move is undone") << "m 0 3 m 1 0 u r 2 u y y" << "c,b,a,e" << 2;
+    QTest::newRow("remove while two moves are undone") << "m 4 0 m 1 4 u u r 1 y y" << "e,c,d,a" << 2;
+    // Undo, undo, redo and a new move leave an undone record below the new one.
+    QTest::newRow("remove with an undone record below")
+            << "m 0 4 m 0 4 u u y m 0 2 r 4 u u u y y" << "c,d,e,b" << 2;
 }
 
-// Rows that come or go before the end make the recorded positions stale: the history goes.
-void TstFramesmodelUndo::rowChangesDismissHistory()
+// A delete, a duplicate or an insertion keeps the history: the records still act on their
+// frames, and an undone move puts its frame back between the same neighbours.
+void TstFramesmodelUndo::rowChangesKeepHistory()
 {
-    QFETCH(QString, edit);
-    QFETCH(QString, afterEdit);
-    QFETCH(QString, afterUndo);
+    QFETCH(QString, steps);
+    QFETCH(QString, after);
+    QFETCH(int, current);
+    Fixture fx("abcde");
+    FramesModel &m = fx.model;
+    const QStringList words = steps.split(' ');
+    for (int k = 0; k < words.size(); ++k) {
+        const QString w = words.at(k);
+        const auto arg = [&] { return words.at(++k).toInt(); };
+        if (w == "m") {
+            const int from = arg();
+            m.moveSingleFrame(from, arg(), true);
+        } else if (w == "M") {
+            m.switchMirroredOnSingleFrame(arg());
+        } else if (w == "r") {
+            m.removeSingleFrame(arg(), true, true);
+        } else if (w == "d") {
+            const int at = arg();
+            m.duplicateSingleFrame(at, at, true);
+        } else if (w == "i") {
+            m.appendFrame({{"capFull", "x"}}, false, arg());
+        } else if (w == "a") {
+            m.appendFrame({{"capFull", "x"}});
+        } else {
+            w == "u" ? m.undo() : m.redo();
+        }
+    }
+    QStringList shown;
+    for (const Frame &f : m.frames())
+        shown << f.capFull + (f.mirrored ? "*" : "");
+    QCOMPARE(shown.join(','), after);
+    QCOMPARE(m.undoCurrent(), current);
+}
+
+// Undo of a move whose frame was deleted since changes nothing and still moves the position.
+void TstFramesmodelUndo::deletedFrameReplaysAsNoChange()
+{
     Fixture fx("abcd");
-    fx.model.moveSingleFrame(0, 2, true);
-    QCOMPARE(names(fx.model), "b,c,a,d");
-    const QStringList words = edit.split(' ');
-    const int at = words.value(1).toInt();
-    if (words[0] == "remove")
-        fx.model.removeSingleFrame(at, true, true);
-    else if (words[0] == "duplicate")
-        fx.model.duplicateSingleFrame(at, at, true);
-    else if (words[0] == "insert")
-        fx.model.appendFrame({{"capFull", "x"}}, false, at);
-    else
-        fx.model.appendFrame({{"capFull", "x"}});
-    QCOMPARE(names(fx.model), afterEdit);
-    QCOMPARE(fx.model.undoCount(), afterUndo.isEmpty() ? 0 : 1);
-    if (afterUndo.isEmpty())
-        expectRefusal(-1, 0, 0);
+    fx.model.switchMirroredOnSingleFrame(0);
+    fx.model.moveSingleFrame(1, 3, true); // a*,c,d,b
+    fx.model.removeSingleFrame(3, true, true);
+    QCOMPARE(names(fx.model), "a,c,d");
+    QCOMPARE(fx.model.undoCount(), 2);
+    QTest::ignoreMessage(QtDebugMsg, "Bad index -1, count = 3");
     fx.model.undo();
-    QCOMPARE(names(fx.model), afterUndo.isEmpty() ? afterEdit : afterUndo);
+    QCOMPARE(names(fx.model), "a,c,d");
+    QCOMPARE(fx.model.undoCurrent(), 0);
+    // The record below still acts on its frame.
+    QVERIFY(fx.model.frames().at(0).mirrored);
+    fx.model.undo();
+    QVERIFY(!fx.model.frames().at(0).mirrored);
+    QCOMPARE(fx.model.undoCurrent(), -1);
 }
 
 void TstFramesmodelUndo::loadedChangeDismisses()

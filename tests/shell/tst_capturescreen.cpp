@@ -413,10 +413,10 @@ void TstCaptureScreen::undoAfterEdits_data()
     const QString moved = QStringLiteral("1,2,3,0,4,5");
     QTest::newRow("move, duplicate, undo")
             << QStringList{"move", "to 0", "ctrl+d", "ctrl+z"}
-            << QStringList{moved, moved, "1,1,2,3,0,4,5", "1,1,2,3,0,4,5"};
+            << QStringList{moved, moved, "1,1,2,3,0,4,5", "0,1,1,2,3,4,5"};
     QTest::newRow("move, delete, undo")
             << QStringList{"move", "to 0", "delete", "delete", "ctrl+z"}
-            << QStringList{moved, moved, moved, "2,3,0,4,5", "2,3,0,4,5"};
+            << QStringList{moved, moved, moved, "2,3,0,4,5", "0,2,3,4,5"};
     QTest::newRow("move, append, undo")
             << QStringList{"move", "return", "ctrl+z"} << QStringList{moved, moved + ",n", "0,1,2,3,4,5,n"};
     QTest::newRow("move, duplicate the last, undo")
@@ -424,7 +424,8 @@ void TstCaptureScreen::undoAfterEdits_data()
             << QStringList{moved, moved, moved + ",5", "0,1,2,3,4,5,5"};
 }
 
-// Undo puts back the frame it recorded, or nothing once frames came or went before the end.
+// Undo puts back the frame it recorded, between the same neighbours, also once frames came or
+// went.
 void TstCaptureScreen::undoAfterEdits()
 {
     QFETCH(QStringList, keys);
@@ -448,12 +449,7 @@ void TstCaptureScreen::undoAfterEdits()
             const QPoint from = cardCentre(0);
             const QPoint to = cardCentre(3);
             QVERIFY(!from.isNull() && !to.isNull());
-            QTest::keyPress(m_window.get(), Qt::Key_Alt);
-            QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, from);
-            QTest::mouseMove(m_window.get(), (from + to) / 2);
-            QTest::mouseMove(m_window.get(), to);
-            QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, to);
-            QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+            altDrag(m_window.get(), from, to);
         } else if (step.startsWith("to ")) {
             // The arrow keys step to the frame.
             const int target = step.mid(3).toInt();

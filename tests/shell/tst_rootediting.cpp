@@ -55,6 +55,9 @@ private slots:
     void cleanupTestCase();
     void currentCardFollowsMovedRows_data();
     void currentCardFollowsMovedRows();
+    void altDragAtTheEndOfALongStrip();
+    void undoAcrossRowChanges_data();
+    void undoAcrossRowChanges();
     void armedDeletionIsDisarmed_data();
     void armedDeletionIsDisarmed();
     void armedDeletionIsConfirmed_data();
@@ -260,14 +263,7 @@ void TstRootEditing::altDrag(int from, int to)
     QQuickItem *a = card(from)->findChild<QQuickItem *>(QStringLiteral("cardBox"));
     QQuickItem *b = card(to)->findChild<QQuickItem *>(QStringLiteral("cardBox"));
     QVERIFY(a && b);
-    const QPoint p1 = centreOf(a);
-    const QPoint p2 = centreOf(b);
-    QTest::keyPress(m_window.get(), Qt::Key_Alt, Qt::AltModifier);
-    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::AltModifier, p1);
-    QTest::mouseMove(m_window.get(), (p1 + p2) / 2);
-    QTest::mouseMove(m_window.get(), p2);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::AltModifier, p2);
-    QTest::keyRelease(m_window.get(), Qt::Key_Alt);
+    ::altDrag(m_window.get(), centreOf(a), centreOf(b));
     waitIdle();
 }
 
@@ -314,6 +310,116 @@ void TstRootEditing::currentCardFollowsMovedRows()
     QTRY_COMPARE(guids(), expected);
 }
 
+// The strip doubled (every frame duplicated) and scrolled to its end: a frame dragged with Alt
+// lands where it was dropped and is the frame shown current there.
+void TstRootEditing::altDragAtTheEndOfALongStrip()
+{
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_D, Qt::ControlModifier);
+    QTRY_COMPARE(model()->framesCount(), 2 * frameCount);
+    waitIdle();
+    key(Qt::Key_Escape);
+    waitIdle();
+    key(Qt::Key_End);
+    QTRY_COMPARE(list()->property("count").toInt(), 2 * frameCount);
+    QTRY_VERIFY(cardAt(58) && cardAt(58)->isVisible());
+    QTest::qWait(200); // the strip settles at its end
+
+    clickCard(50);
+    QCOMPARE(model()->currentIndex(), 50);
+    QList<int> expected = guids();
+    const int moved = expected.at(52);
+    expected.move(52, 58);
+    altDrag(52, 58);
+    QCOMPARE(guids(), expected);
+    QTRY_COMPARE(model()->currentIndex(), 58);
+    QCOMPARE(model()->get(58, false).value(QStringLiteral("guid")).toInt(), moved);
+    QTRY_COMPARE(highlightedCard(), 58);
+}
+
+void TstRootEditing::undoAcrossRowChanges_data()
+{
+    QTest::addColumn<QString>("edit"); // mirror frame 1, or Alt-drag frame 2 onto frame 6
+    QTest::addColumn<QString>("change"); // what happens to frame 8 (the current frame) next
+    for (const char *edit : {"mirror", "move"}) {
+        QTest::addRow("%s, then the Delete button twice", edit) << edit << "button";
+        QTest::addRow("%s, then Delete twice", edit) << edit << "delete";
+        QTest::addRow("%s, then Delete and Return", edit) << edit << "return";
+        QTest::addRow("%s, then Ctrl+D", edit) << edit << "duplicate";
+    }
+}
+
+// A frame deleted or duplicated after an edit leaves the edit in the history: Ctrl+Z undoes it,
+// Ctrl+Y does it again, and the other frames stay as the change left them.
+void TstRootEditing::undoAcrossRowChanges()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, change);
+    const QList<int> start = guids();
+    const auto mirrorShown = [this](int index) {
+        QQuickItem *mark = card(index)->findChild<QQuickItem *>(QStringLiteral("mirrorMark"));
+        return mark && mark->isVisible();
+    };
+    QList<int> edited = start;
+    if (edit == "mirror") {
+        clickCard(1);
+        click(item("mirrorButton"));
+        QTRY_VERIFY(mirrorShown(1));
+    } else {
+        altDrag(2, 6);
+        edited.move(2, 6);
+        QCOMPARE(guids(), edited);
+    }
+    waitIdle();
+
+    clickCard(8);
+    QCOMPARE(model()->currentIndex(), 8);
+    const int changed = start.at(8);
+    const auto applyChange = [&](QList<int> order) {
+        const int at = int(order.indexOf(changed));
+        if (change == "duplicate")
+            order.insert(at + 1, -1);
+        else
+            order.removeAt(at);
+        return order;
+    };
+    if (change == "button") {
+        click(item("deleteButton"));
+        click(item("deleteButton"));
+    } else if (change == "delete") {
+        key(Qt::Key_Delete);
+        key(Qt::Key_Delete);
+    } else if (change == "return") {
+        key(Qt::Key_Delete);
+        key(Qt::Key_Return);
+    } else {
+        key(Qt::Key_D, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(model()->framesCount(), frameCount + (change == "duplicate" ? 1 : -1));
+    waitIdle();
+    // The duplicate's new guid stands in the lists as -1.
+    const auto shown = [&] {
+        QList<int> order = guids();
+        for (int &guid : order)
+            if (!start.contains(guid))
+                guid = -1;
+        return order;
+    };
+    QCOMPARE(shown(), applyChange(edited));
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    waitIdle();
+    QCOMPARE(shown(), applyChange(start));
+    if (edit == "mirror")
+        QTRY_VERIFY(!mirrorShown(1));
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    waitIdle();
+    QCOMPARE(shown(), applyChange(edited));
+    if (edit == "mirror")
+        QTRY_VERIFY(mirrorShown(1));
+}
+
 void TstRootEditing::armedDeletionIsDisarmed_data()
 {
     QTest::addColumn<QString>("action");
@@ -358,29 +464,51 @@ void TstRootEditing::armedDeletionIsDisarmed()
 
 void TstRootEditing::armedDeletionIsConfirmed_data()
 {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<bool>("selection"); // frames 3 and 4 selected; else frame 3 only clicked
     QTest::addColumn<QString>("confirm");
-    QTest::newRow("Delete again") << "delete";
-    QTest::newRow("Return") << "return";
-    QTest::newRow("the Delete button") << "button";
+    for (const char *tab : {"capture", "timing"}) {
+        for (const bool selection : {true, false}) {
+            const char *what = selection ? "selection" : "current frame";
+            QTest::addRow("%s, %s, Delete again", tab, what) << tab << selection << "delete";
+            QTest::addRow("%s, %s, Return", tab, what) << tab << selection << "return";
+            QTest::addRow("%s, %s, keypad Enter", tab, what) << tab << selection << "enter";
+            QTest::addRow("%s, %s, the Delete button", tab, what) << tab << selection << "button";
+        }
+    }
 }
 
-// What does confirm an armed deletion still deletes the selection.
+// What confirms an armed deletion deletes the selection, or the current frame without one,
+// and the Delete button no longer asks.
 void TstRootEditing::armedDeletionIsConfirmed()
 {
+    QFETCH(QString, tab);
+    QFETCH(bool, selection);
     QFETCH(QString, confirm);
-    clickCard(3, Qt::ControlModifier);
-    clickCard(4, Qt::ControlModifier);
+    if (tab == "timing") {
+        click(item("timingTabButton"));
+        QTRY_COMPARE(global()->currentActiveTab(), int(Ek::TimingTab));
+    }
+    clickCard(3, selection ? Qt::ControlModifier : Qt::NoModifier);
+    if (selection)
+        clickCard(4, Qt::ControlModifier);
     QList<int> expected = guids();
-    expected.remove(3, 2);
+    expected.remove(3, selection ? 2 : 1);
+    QTRY_COMPARE(highlightedCard(), selection ? 0 : 3);
     key(Qt::Key_Delete);
     QVERIFY(model()->deletionConfirmed());
     if (confirm == "delete")
         key(Qt::Key_Delete);
     else if (confirm == "return")
         key(Qt::Key_Return);
+    else if (confirm == "enter")
+        key(Qt::Key_Enter, Qt::KeypadModifier);
     else
         click(item("deleteButton"));
     QTRY_COMPARE(guids(), expected);
+    waitIdle();
+    QVERIFY(!item("deleteButton")->property("confirmState").toBool());
+    QCOMPARE(model()->framesCount(), frameCount - (selection ? 2 : 1));
 }
 
 void TstRootEditing::deleteRefusedForUnseenFrames_data()

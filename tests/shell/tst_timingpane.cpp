@@ -120,11 +120,16 @@ private slots:
     void jobDialog();
     void fileNameField();
     void playerLoop();
+    void playButtonSaysWhatSpaceDoes_data();
+    void playButtonSaysWhatSpaceDoes();
     void phaseEntry();
     void choiceBoxes_data();
     void choiceBoxes();
     void displayArea();
     void ramPreviewGrid();
+    void previewFollowsCurrentFrame();
+    void previewSourceMovesNoFrame_data();
+    void previewSourceMovesNoFrame();
     void playerGrid_data();
     void playerGrid();
     // Last: it leaves the program in Russian.
@@ -162,6 +167,9 @@ private:
     }
     void showTimingMode();
     void showPaneTab(const QString &label);
+    // The six frames rendered at `fps` from the Video tab and shown with "View rendered video";
+    // `player` gets the player's media object.
+    void showRenderedVideo(int fps, QObject **player);
     void closeLoadDialog();
     // The keyboard goes to the shortcut handler.
     bool keysToShortcuts() const
@@ -227,6 +235,18 @@ private:
     {
         QQuickItem *row = expoRow(index);
         return row ? findShown(row, [](QQuickItem *i) { return i->inherits("QQuickTextInput"); }) : nullptr;
+    }
+    // What takes the clicks on the timeline's card of frame `index`, scrolled into view.
+    QQuickItem *cardBox(int index) const
+    {
+        QQuickItem *list = child("timelineList");
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+        for (QQuickItem *part : card ? card->childItems() : QList<QQuickItem *>())
+            if (part->inherits("QQuickMouseArea"))
+                return part;
+        return nullptr;
     }
     QQuickItem *loadedDialog() const
     {
@@ -300,6 +320,22 @@ void TstTimingPane::showPaneTab(const QString &label)
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = findByText(tabs, label)));
     STEP(click(button));
+}
+
+void TstTimingPane::showRenderedVideo(int fps, QObject **player)
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    model->setTimelineRangeStart(0);
+    model->setTimelineRangeEnd(5);
+    model->setTimelineFps(fps);
+    QTRY_VERIFY(!model->threading());
+    STEP(showPaneTab("Video"));
+    STEP(clickText("Encode video"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+    STEP(clickText("View rendered video"));
+    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
+    QTRY_VERIFY_WITH_TIMEOUT((*player = root()->findChild<QObject *>("mediaPlayer")), 30000);
 }
 
 // The progress dialog closed with its Close button, as the user does.
@@ -397,18 +433,8 @@ void TstTimingPane::fileNameField()
 void TstTimingPane::playerLoop()
 {
     WebcamGlobal *g = m_window->webcamGlobal();
-    FramesModel *model = m_window->framesModel();
-    model->setTimelineRangeStart(0);
-    model->setTimelineRangeEnd(5);
-    model->setTimelineFps(25);
-    QTRY_VERIFY(!model->threading());
-    STEP(showPaneTab("Video"));
-    STEP(clickText("Encode video"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
-    STEP(clickText("View rendered video"));
-    QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
     QObject *player = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((player = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    STEP(showRenderedVideo(25, &player));
 
     QSignalSpy positions(player, SIGNAL(positionChanged(qint64)));
     // Each fall of the position back to the start (its first quarter) is a new start; it has
@@ -444,6 +470,79 @@ void TstTimingPane::playerLoop()
     QCOMPARE(player->property("playbackState").toInt(), 1); // MediaPlayer.PlayingState
     STEP(click(findByText(playerBox, "Stop")));
     QCOMPARE(g->playerSource(), QString());
+}
+
+void TstTimingPane::playButtonSaysWhatSpaceDoes_data()
+{
+    QTest::addColumn<QString>("before"); // what is done before the steps
+    QTest::newRow("paused with Space") << "pause";
+    QTest::newRow("while playing") << "play";
+    QTest::newRow("played to the end, then Space") << "end";
+}
+
+// The player's Play/Pause button names what Space does next: after steps with Left and Right
+// the picture stands still and the button says Play; Space then plays.
+void TstTimingPane::playButtonSaysWhatSpaceDoes()
+{
+    QFETCH(QString, before);
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    QObject *player = nullptr;
+    // Three seconds of video, rendered and shown for the first row; each row leaves it the source.
+    if (before == "pause") {
+        STEP(showRenderedVideo(2, &player));
+    } else {
+        QTRY_COMPARE(g->playerSource(), g->lastRenderedPath());
+        QTRY_VERIFY((player = root()->findChild<QObject *>("mediaPlayer")));
+    }
+    QTRY_VERIFY(player->property("duration").toLongLong() > 0);
+    QQuickItem *playerBox = child("playerLoader");
+    // Without Loop, so that the video ends.
+    QQuickItem *loop = findByText(playerBox, "Loop");
+    QVERIFY(loop);
+    if (loop->property("isToggled").toBool())
+        STEP(click(loop));
+    QTRY_VERIFY(keysToShortcuts());
+    const auto label = [&] {
+        return findByText(playerBox, "Pause") ? QStringLiteral("Pause")
+                : findByText(playerBox, "Play") ? QStringLiteral("Play") : QString();
+    };
+    const auto position = [&] { return player->property("position").toLongLong(); };
+    // The picture moves on: the position runs for at least a fifth of a second.
+    const auto advances = [&] {
+        const qint64 from = position();
+        return QTest::qWaitFor([&] { return position() > from + 200; }, 2000);
+    };
+    const auto space = [this] { QTest::keyClick(m_window.get(), Qt::Key_Space); };
+
+    space();
+    QTRY_COMPARE(label(), QStringLiteral("Pause"));
+    QVERIFY(advances());
+    if (before == "pause") {
+        space();
+        QTRY_COMPARE(label(), QStringLiteral("Play"));
+    } else if (before == "end") {
+        QTRY_VERIFY_WITH_TIMEOUT(!g->playerPlaying(), 10000);
+        space();
+        QTRY_COMPARE(label(), QStringLiteral("Pause"));
+        QTest::qWait(300);
+    }
+    for (const auto step : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+        QTest::keyClick(m_window.get(), step);
+        QTest::qWait(150);
+    }
+    QTRY_COMPARE(label(), QStringLiteral("Play"));
+    const qint64 still = position();
+    QTest::qWait(500);
+    QCOMPARE(position(), still);
+    // Space does what the button said.
+    space();
+    QTRY_COMPARE(label(), QStringLiteral("Pause"));
+    QVERIFY(advances());
+    STEP(click(findByText(playerBox, "Stop")));
+    QCOMPARE(label(), QStringLiteral("Play"));
+    g->setPlayerSource(g->lastRenderedPath());
+    model->setTimelineFps(25);
 }
 
 // A phase typed into the exposure list, or stepped with a held arrow key, is stored; a click on
@@ -696,6 +795,90 @@ void TstTimingPane::ramPreviewGrid()
     g->setCropAreaH(280);
 }
 
+// After a move is undone or redone on the Timing tab, the RAM preview and the exposure list's
+// current row show the current frame, the one the timeline highlights and Delete removes.
+void TstTimingPane::previewFollowsCurrentFrame()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    FramesModel *model = m_window->framesModel();
+    STEP(showPaneTab("Timing"));
+    QQuickItem *list = child("timelineList");
+    QQuickItem *preview = nullptr;
+    QTRY_VERIFY((preview = ramPreview()) && !g->ramPreviewCaching());
+    const auto colourShown = [&] { return pixelAt(preview, QPointF(preview->width() / 2, preview->height() - 3)); };
+    // The colour of the frame now at `index`, by its first place.
+    const auto colourOf = [&](int index) { return frameColour(model->get(index, false).value("guid").toInt() - guidMin); };
+    const auto followsCurrent = [&] {
+        const int current = model->currentIndex();
+        return list->property("currentIndex").toInt() == current
+                && child("expoList")->property("currentIndex").toInt() == current && colourShown() == colourOf(current);
+    };
+
+    STEP(click(cardBox(2)));
+    QTRY_COMPARE(model->currentIndex(), 2);
+    QTRY_VERIFY(followsCurrent());
+    // Frame 2 dragged with Alt onto frame 4.
+    altDrag(m_window.get(), centreOf(cardBox(2)), centreOf(cardBox(4)));
+    QTRY_VERIFY(!model->threading());
+    QCOMPARE(model->get(4, false).value("guid").toInt(), guidMin + 2);
+    QTRY_VERIFY(followsCurrent());
+
+    for (const auto keyPress : {Qt::Key_Z, Qt::Key_Y, Qt::Key_Z}) {
+        QTest::keyClick(m_window.get(), keyPress, Qt::ControlModifier);
+        QTRY_VERIFY(!model->threading());
+        QTRY_VERIFY2(followsCurrent(), qPrintable(QString("after Ctrl+%1: current %2, strip %3, list %4, preview %5 for %6")
+                                                          .arg(QChar(keyPress))
+                                                          .arg(model->currentIndex())
+                                                          .arg(list->property("currentIndex").toInt())
+                                                          .arg(child("expoList")->property("currentIndex").toInt())
+                                                          .arg(colourShown().name(), colourOf(model->currentIndex()).name())));
+    }
+    QCOMPARE(model->get(2, false).value("guid").toInt(), guidMin + 2);
+}
+
+void TstTimingPane::previewSourceMovesNoFrame_data()
+{
+    QTest::addColumn<QString>("target"); // where the choice is clicked: its round knob or its label
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("knob") << "knob" << 1;
+    QTest::newRow("label") << "label" << 1;
+    QTest::newRow("label, three clicks") << "label" << 3;
+}
+
+// Choosing the RAM preview's source shows the current frame's other picture and moves no frame.
+void TstTimingPane::previewSourceMovesNoFrame()
+{
+    QFETCH(QString, target);
+    QFETCH(int, clicks);
+    FramesModel *model = m_window->framesModel();
+    WebcamGlobal *g = m_window->webcamGlobal();
+    model->setPlayingCaptured(true);
+    STEP(showPaneTab("Timing"));
+    STEP(click(cardBox(3)));
+    QTRY_COMPARE(model->currentIndex(), 3);
+    QQuickItem *preview = nullptr;
+    QTRY_VERIFY((preview = ramPreview()) && !g->ramPreviewCaching());
+    const auto colourShown = [&] { return pixelAt(preview, QPointF(preview->width() / 2, preview->height() - 3)); };
+    QTRY_COMPARE(colourShown(), frameColour(3));
+
+    const auto choose = [&](const QString &label) {
+        QQuickItem *box = checkBox("Timing", label);
+        QVERIFY(box);
+        const qreal knob = box->property("size").toReal() / 2 - 1;
+        const QPointF at(target == "knob" ? knob : (box->width() + 2 * knob) / 2, box->height() / 2);
+        for (int k = 0; k < clicks; ++k)
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, box->mapToScene(at).toPoint());
+    };
+    STEP(choose("Reference"));
+    QVERIFY(!model->playingCaptured());
+    QCOMPARE(model->currentIndex(), 3);
+    QTRY_COMPARE(colourShown(), QColor(150, 150, 150));
+    STEP(choose("Captured"));
+    QVERIFY(model->playingCaptured());
+    QCOMPARE(model->currentIndex(), 3);
+    QTRY_COMPARE(colourShown(), frameColour(3));
+}
+
 void TstTimingPane::playerGrid_data()
 {
     QTest::addColumn<QSize>("frame");
@@ -714,16 +897,9 @@ void TstTimingPane::playerGrid()
     FramesModel *model = m_window->framesModel();
     g->setCropAreaW(frame.width());
     g->setCropAreaH(frame.height());
-    model->setTimelineRangeStart(0);
-    model->setTimelineRangeEnd(5);
-    QTRY_VERIFY(!model->threading());
-    STEP(showPaneTab("Video"));
-    STEP(clickText("Encode video"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
-    STEP(clickText("View rendered video"));
-    QQuickItem *player = child("playerLoader");
     QObject *media = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((media = root()->findChild<QObject *>("mediaPlayer")), 30000);
+    STEP(showRenderedVideo(model->timelineFps(), &media));
+    QQuickItem *player = child("playerLoader");
     STEP(click(findByText(player, "Play")));
     QTRY_VERIFY(media->property("position").toLongLong() > 0);
     STEP(click(findByText(player, "Pause")));

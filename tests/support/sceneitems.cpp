@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -77,4 +79,14 @@ QList<QQuickItem *> tabButtons(QQuickItem *box)
             tabs << i;
     std::sort(tabs.begin(), tabs.end(), [](QQuickItem *a, QQuickItem *c) { return a->x() < c->x(); });
     return tabs;
+}
+
+void altDrag(QWindow *window, QPoint from, QPoint to)
+{
+    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mousePress(window, Qt::LeftButton, Qt::AltModifier, from);
+    QTest::mouseMove(window, (from + to) / 2);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::AltModifier, to);
+    QTest::keyRelease(window, Qt::Key_Alt);
 }

@@ -7,6 +7,7 @@
 class QObject;
 class QQuickItem;
 class QRectF;
+class QWindow;
 
 // The items of a window's scene as the tests look for them and click them.
 
@@ -30,3 +31,5 @@ QString plainText(const QQuickItem *text);
 
 // The tab buttons of a tab box, left to right.
 QList<QQuickItem *> tabButtons(QQuickItem *box);
+// Alt held and the left button dragged from `from` to `to` in `window`: the timeline's move.
+void altDrag(QWindow *window, QPoint from, QPoint to);

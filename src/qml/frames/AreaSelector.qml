@@ -11,6 +11,8 @@ MouseArea {
     property real endX: 0
     readonly property bool active: pressed
     readonly property bool moveMode: !WebcamGlobal.timelineInteractive
+    // The last release ended a range or a move.
+    property bool acted: false
     signal moveSelectedRequested()
 
     function indexAt(x) {
@@ -24,13 +26,14 @@ MouseArea {
         leftIndex = indexAt(Math.min(startX, endX))
         rightIndex = indexAt(Math.max(startX, endX))
     }
-    // The band's end: a range toggle, or a move from the start card to the end card.
+    // The band's end: a range toggle, or a move from the start card to the end card. Answers
+    // whether it did either.
     function finish() {
         if (leftIndex < 0 || rightIndex < 0 || leftIndex === rightIndex)
-            return
+            return false
         if (!moveMode) {
             FramesModel.addRangeToGroup(leftIndex, rightIndex)
-            return
+            return true
         }
         var from = movedRight ? leftIndex : rightIndex
         var to = movedRight ? rightIndex : leftIndex
@@ -39,7 +42,11 @@ MouseArea {
             moveSelectedRequested()
         } else {
             FramesModel.moveSingleFrame(from, to, true)
+            // The moved frame is current where it was dropped, in view.
+            FramesModel.currentIndex = to
+            list.positionViewAtIndex(to, ListView.Contain)
         }
+        return true
     }
 
     acceptedButtons: WebcamGlobal.timelineInteractive ? Qt.MiddleButton : Qt.LeftButton
@@ -57,10 +64,13 @@ MouseArea {
     onPositionChanged: function(event) { track(event.x) }
     onReleased: function(event) {
         track(event.x)
-        finish()
+        acted = finish()
         leftIndex = -1
         rightIndex = -1
     }
+    // A plain Alt-click reaches the card below; the end of a band does not, since the strip may
+    // have moved under the pointer.
+    onClicked: function(event) { event.accepted = acted }
 
     Rectangle {
         objectName: "band"

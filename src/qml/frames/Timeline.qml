@@ -367,6 +367,7 @@ Item {
             Value { objectName: "totalValue"; vname: qsTr("Total"); value: FramesModel.framesCount; anchors.verticalCenter: parent.verticalCenter }
             Value { objectName: "selectedValue"; vname: qsTr("Selected"); value: FramesModel.selectedCount; anchors.verticalCenter: parent.verticalCenter }
             Button {
+                objectName: "mirrorButton"
                 height: 26
                 width: 30
                 icon: "images/BorderImageSquare.png"

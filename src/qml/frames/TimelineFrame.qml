@@ -95,6 +95,7 @@ Item {
             anchors.bottomMargin: 3
         }
         Image {
+            objectName: "mirrorMark"
             visible: model.mirrored === true
             anchors.right: parent.right
             anchors.rightMargin: 4

@@ -18,6 +18,12 @@ Rectangle {
     readonly property alias expoList: expoList
 
     function isEven(n) { return n % 2 === 0 }
+    // Rows that move, come or go carry the list's current row along with them; the current row
+    // is the model's current frame again once the list has taken the change.
+    function followCurrentFrame() {
+        if (!FramesModel.playing && FramesModel.currentAction === Ek.ActNoAction)
+            expoList.currentIndex = FramesModel.currentIndex
+    }
     function formatIndex(name) {
         var i = formatIds.indexOf(name)
         return i < 0 ? 0 : i
@@ -47,16 +53,12 @@ Rectangle {
         else
             FramesModel.play()
     }
+    // The preview shows the current frame's other picture; the current frame stays.
     function setPreviewSource(captured) {
         FramesModel.stop()
         FramesModel.playingCaptured = captured
-        if (!captured) {
+        if (!captured)
             FramesModel.doubleDecker = true
-            if (FramesModel.currentIndex < FramesModel.last)
-                FramesModel.currentIndex = FramesModel.currentIndex + 1
-            else if (FramesModel.currentIndex > 0)
-                FramesModel.currentIndex = FramesModel.currentIndex - 1
-        }
     }
 
     color: "#333333"
@@ -84,6 +86,11 @@ Rectangle {
             if (FramesModel.playing)
                 tabs.currentTab = 0
         }
+        function onRowsMoved() { Qt.callLater(pane.followCurrentFrame) }
+        function onRowsInserted() { Qt.callLater(pane.followCurrentFrame) }
+        function onRowsRemoved() { Qt.callLater(pane.followCurrentFrame) }
+        function onModelReset() { Qt.callLater(pane.followCurrentFrame) }
+        function onLayoutChanged() { Qt.callLater(pane.followCurrentFrame) }
     }
     Timer { id: headerRestore; interval: 800; onTriggered: header.anchors.rightMargin = 0 }
 

@@ -103,7 +103,13 @@ Rectangle {
         WebcamGlobal.playerRangeStart = 0
         WebcamGlobal.playerRangeEnd = player.duration
     }
+    // A step shows one picture: playback pauses first, as Space would pause it, so the button
+    // offers Play (the backend also stops showing pictures after a seek while it plays).
     function step(forward) {
+        if (WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused) {
+            manualPause = true
+            WebcamGlobal.playerPaused = true
+        }
         var frame = 40
         player.position = Math.max(0, Math.min(player.duration, player.position + (forward ? frame : -frame)))
     }

@@ -12,11 +12,12 @@ Item {
     readonly property bool robotRunning: MainWindow.currentRobotJob !== Ek.NoJob
     readonly property bool progressIdle: MainWindow.progressTotal === 0 && MainWindow.progressCurrent === 0
 
-    // Capture, or the deletion that waits for its confirmation.
+    // Capture, or the deletion that waits for its confirmation: Return deletes what a second
+    // Delete would, the selection or, without one, the current frame.
     function onReturn() {
         if (FramesModel.deletionConfirmed) {
             WebcamGlobal.globalDismiss()
-            FramesModel.actionOnSelectedFrames(Ek.ActDelete)
+            WebcamGlobal.timelineDeleteFrames()
         } else if (MainWindow.projectLoaded && WebcamGlobal.capturingInprogress === -1 && WebcamGlobal.connected) {
             WebcamGlobal.doCaptureFrame()
         } else {
