@@ -21,16 +21,6 @@
 
 namespace {
 
-// Whether `o` is an instance of the QML type `type` or of a type built on it.
-bool isQmlType(const QObject *o, const char *type)
-{
-    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
-    for (const QMetaObject *m = o->metaObject(); m; m = m->superClass())
-        if (QByteArray(m->className()).startsWith(prefix))
-            return true;
-    return false;
-}
-
 QString typeName(const QObject *o)
 {
     QString name = QString::fromLatin1(o->metaObject()->className());

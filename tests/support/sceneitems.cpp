@@ -15,3 +15,12 @@ QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
+
+bool isQmlType(const QObject *o, const char *type)
+{
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
+    for (const QMetaObject *m = o->metaObject(); m; m = m->superClass())
+        if (QByteArray(m->className()).startsWith(prefix))
+            return true;
+    return false;
+}

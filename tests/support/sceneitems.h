@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 
+class QObject;
 class QQuickItem;
 
 // The items of a window's scene as the tests look for them and click them.
@@ -13,3 +14,7 @@ QList<QQuickItem *> itemsUnder(QQuickItem *root);
 
 // The middle of `item` in the window, where a click on it goes.
 QPoint centreOf(const QQuickItem *item);
+
+// Whether `o` is an instance of the QML type `type` (a file name without ".qml") or of a type
+// built on it.
+bool isQmlType(const QObject *o, const char *type);
