@@ -10,6 +10,9 @@ SubWindow::SubWindow(QObject *mainWindow)
     : m_settings(vendorName, productEditionName)
     , m_mainWindow(mainWindow)
 {
+    // The view gives its size to the root: a root that gave its size to the view would, bound to
+    // the view's size, take a shrinking window back to its old size.
+    setResizeMode(QQuickView::SizeRootObjectToView);
     WindowPlacement::trackNormalGeometry(this, &m_normalGeometry);
     connect(this, &SubWindow::fullAppNameChanged, this, &SubWindow::setWindowPosAndGeom);
     connect(this, &QWindow::windowStateChanged, this, &SubWindow::isFullscreenChanged);

@@ -34,10 +34,17 @@ CommonCameraControlsPane {
 
     Item { width: 1; height: 6 }
 
-    Flow {
+    // Two columns; a label longer than its half wraps, so that the four options stay on two
+    // rows where the pane is low.
+    Grid {
+        id: options
+        readonly property real cell: (parent.width - columnSpacing) / 2
         width: parent.width
-        spacing: 8
+        columns: 2
+        columnSpacing: 8
+        rowSpacing: 8
         CheckBox {
+            maximumWidth: options.cell
             label: qsTr("Rotate 180") + "°"
             checkType: "group"
             active: controls.live
@@ -45,6 +52,7 @@ CommonCameraControlsPane {
             onCheckBoxClick: WebcamGlobal.rotate = !WebcamGlobal.rotate
         }
         CheckBox {
+            maximumWidth: options.cell
             label: qsTr("Save cropped")
             checkType: "group"
             active: controls.live
@@ -54,6 +62,7 @@ CommonCameraControlsPane {
         }
         CheckBox {
             visible: !MainWindow.isLisk
+            maximumWidth: options.cell
             label: qsTr("Gray")
             checkType: "group"
             active: controls.live
@@ -62,6 +71,7 @@ CommonCameraControlsPane {
         }
         CheckBox {
             visible: !MainWindow.isLisk
+            maximumWidth: options.cell
             label: qsTr("Anti-alias")
             checkType: "group"
             active: controls.live

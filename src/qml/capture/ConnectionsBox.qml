@@ -22,6 +22,11 @@ Column {
     Connections {
         target: WebcamGlobal
         function onAccessToUnavailFeature() { if (MainWindow.projectLoaded) notConnected.blink() }
+        // The picture is live: what was said on the way there is done with.
+        function onConnectedChanged() {
+            if (WebcamGlobal.connected && typeof appWindow !== "undefined")
+                appWindow.cameraMessageText = ""
+        }
     }
 
     Item {

@@ -50,8 +50,9 @@ Rectangle {
         keys.forceActiveFocus()
     }
     onRefImageUrlChanged: picture.loadImage()
-    onWidthChanged: centralize()
-    onHeightChanged: centralize()
+    // Once the view and its content have taken the new size.
+    onWidthChanged: Qt.callLater(centralize)
+    onHeightChanged: Qt.callLater(centralize)
     Connections {
         target: MainWindow
         function onLightboxModeChanged() { appWindow.checkState() }

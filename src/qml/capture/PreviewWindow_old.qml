@@ -43,8 +43,9 @@ Rectangle {
     }
     onCapImageUrlChanged: capBox.loadImage()
     onRefImageUrlChanged: refBox.loadImage()
-    onWidthChanged: centralize()
-    onHeightChanged: centralize()
+    // Once the view and its content have taken the new size.
+    onWidthChanged: Qt.callLater(centralize)
+    onHeightChanged: Qt.callLater(centralize)
     Connections {
         target: FramesModel
         function onPlayingChanged() {

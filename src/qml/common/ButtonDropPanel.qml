@@ -91,6 +91,11 @@ Button {
             height: 10
             color: "#3a3a3a"
         }
+        // A click among the content (a slider's track, a label, the gaps between buttons) is
+        // meant for the content: only the background around it closes the panel.
+        MouseArea {
+            anchors.fill: kidsItem
+        }
         Item {
             id: kidsItem
             x: dropButton.contentPadding

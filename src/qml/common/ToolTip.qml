@@ -33,7 +33,7 @@ Item {
         visible = false
     }
     function show() {
-        if (!target || !root)
+        if (!target || !root || !target.visible)
             return
         place()
         if (side < 0)
@@ -86,6 +86,13 @@ Item {
     Connections {
         target: WebcamGlobal
         function onHoveredItemChanged() { tip.accept(WebcamGlobal.hoveredItem) }
+    }
+    // A target hidden under the mouse (a button gone with its screen) takes its tooltip along:
+    // it hears no leave.
+    Connections {
+        target: tip.target
+        ignoreUnknownSignals: true
+        function onVisibleChanged() { if (!tip.target.visible) tip.hide() }
     }
     Timer {
         id: showTimer

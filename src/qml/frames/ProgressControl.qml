@@ -26,6 +26,8 @@ Progress {
 
     lockInRange: false
     height: 20
+    // A new total leaves the handles where they were: they follow it here.
+    onTotalChanged: update()
 
     Rectangle {
         anchors.fill: parent

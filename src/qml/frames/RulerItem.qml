@@ -5,6 +5,8 @@ import QtQuick
 Item {
     id: item
     property string label: ""
+    // A number that would reach past this place is left out.
+    property real labelEnd: Infinity
     readonly property bool upright: width <= height
     readonly property bool labelLeft: !upright && parent !== null && x + 3 + caption.implicitWidth > parent.width
     clip: !labelLeft
@@ -22,6 +24,7 @@ Item {
         rotation: item.upright ? -90 : 0
         transformOrigin: Item.TopLeft
         text: item.label
+        visible: item.labelLeft || item.upright || item.x + x + implicitWidth <= item.labelEnd
         color: "#8a8a8a"
         font.pixelSize: 9
     }

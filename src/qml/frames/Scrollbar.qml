@@ -21,6 +21,11 @@ Item {
         if (w >= 0) return 75
         return 100
     }
+    // Where the last number's text begins; one that would pass the ruler's end stands left of its tick.
+    readonly property real lastLabelX: {
+        var x = Math.max(0, ruler.count - 1) * rulerStep * itemWidth
+        return x + 3 + lastLabel.advanceWidth > width ? x - 3 - lastLabel.advanceWidth : x + 3
+    }
     function frameAt(x) {
         if (itemWidth <= 0)
             return -1
@@ -47,7 +52,14 @@ Item {
             width: bar.itemWidth * bar.rulerStep
             height: bar.height
             label: (index * bar.rulerStep + FramesModel.startIndex).toString()
+            // The number before the last one gives way to it where they would meet.
+            labelEnd: index === ruler.count - 1 ? bar.width : bar.lastLabelX - 2
         }
+    }
+    TextMetrics {
+        id: lastLabel
+        font.pixelSize: 9
+        text: (Math.max(0, ruler.count - 1) * bar.rulerStep + FramesModel.startIndex).toString()
     }
     Rectangle {
         id: pointerLine

@@ -153,7 +153,8 @@ Rectangle {
         objectName: "renderTabs"
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 330
+        // As tall as its tallest page (the Timing page grows by its frame rate while playing).
+        height: Math.max(330, tabHeight + 16 + Math.max(timingPage.height, videoPage.height, sequencePage.height))
         blockInactiveTabs: FramesModel.playing || pane.jobRunning
 
         Tab {
@@ -162,6 +163,7 @@ Rectangle {
             icon: "images/hlopushka_16x16.png"
             anchors.fill: parent
             Column {
+                id: timingPage
                 x: 8
                 y: 8
                 width: parent.width - 16
@@ -232,6 +234,7 @@ Rectangle {
             toolTip: qsTr("Create video from specified range of frames")
             anchors.fill: parent
             Column {
+                id: videoPage
                 x: 8
                 y: 8
                 width: parent.width - 16
@@ -314,6 +317,7 @@ Rectangle {
             offered: !MainWindow.isLisk
             anchors.fill: parent
             Column {
+                id: sequencePage
                 x: 8
                 y: 8
                 width: parent.width - 16

@@ -14,6 +14,8 @@ Rectangle {
     readonly property alias position: player.position
     readonly property alias duration: player.duration
     readonly property bool endReached: player.mediaStatus === MediaPlayer.EndOfMedia
+    readonly property bool mediaLoaded: [MediaPlayer.LoadedMedia, MediaPlayer.BufferingMedia, MediaPlayer.BufferedMedia,
+                                         MediaPlayer.EndOfMedia].indexOf(player.mediaStatus) >= 0
     readonly property size nativeSize: player.metaData.value(MediaMetaData.Resolution) !== undefined
                                        ? player.metaData.value(MediaMetaData.Resolution) : Qt.size(0, 0)
 
@@ -21,6 +23,13 @@ Rectangle {
     function hms(ms) {
         var s = Math.floor(Math.max(0, ms) / 1000)
         return pad2(Math.floor(s / 3600)) + ":" + pad2(Math.floor(s / 60) % 60) + ":" + pad2(s % 60)
+    }
+    // A length in whole seconds, the nearest one, and never none for a video that lasts; "?" for
+    // a loaded video whose length the player does not know.
+    function lengthText(ms) {
+        if (ms > 0)
+            return hms(Math.max(1000, Math.round(ms / 1000) * 1000))
+        return mediaLoaded ? wrong : hms(0)
     }
     function play() {
         if (MainWindow.fileExists(WebcamGlobal.playerSource)) {
@@ -95,11 +104,14 @@ Rectangle {
             playerBox.reopenings = playerBox.reopenings + 1
         })
     }
-    // A new video resets the bar; the same one opened again for a loop keeps its range.
+    // A new video resets the bar; the same one opened again for a loop keeps its range. Without
+    // a length the range is the whole bar.
     function resetBar() {
         barDuration = player.duration
         positionBar.rangeStart = 0
-        positionBar.rangeEnd = player.duration
+        positionBar.rangeEnd = Math.max(1, player.duration)
+        if (player.duration <= 0)
+            return
         WebcamGlobal.playerRangeStart = 0
         WebcamGlobal.playerRangeEnd = player.duration
     }
@@ -154,7 +166,8 @@ Rectangle {
         audioOutput: devices.audioOutputs.length > 0 ? audio : null
         onSourceChanged: if (player.source.toString() !== "" && WebcamGlobal.playerPlaying && !WebcamGlobal.playerPaused) play()
         onErrorOccurred: function(error, errorString) { playerBox.addError(error) }
-        onDurationChanged: if (player.duration > 0 && player.duration !== playerBox.barDuration) playerBox.resetBar()
+        // While a looped video opens again its length is unknown for a moment.
+        onDurationChanged: if (player.duration !== playerBox.barDuration && (player.duration > 0 || playerBox.reopenings === 0)) playerBox.resetBar()
         onMediaStatusChanged: {
             if (mediaStatus !== MediaPlayer.EndOfMedia)
                 return
@@ -172,7 +185,7 @@ Rectangle {
         x: 8
         y: 6
         spacing: 10
-        Value { vname: qsTr("Duration"); value: playerBox.hms(player.duration) }
+        Value { vname: qsTr("Duration"); value: playerBox.lengthText(player.duration) }
         Value {
             vname: qsTr("Dimensions")
             value: playerBox.nativeSize.width + "x" + playerBox.nativeSize.height
@@ -287,16 +300,20 @@ Rectangle {
         // The bar takes the room the buttons leave; its handles and labels reach past its ends.
         Item {
             width: positionBar.width + 2 * positionBar.x
-            height: 24
+            // The range handles hang below the bar.
+            height: positionBar.y + positionBar.height + 18
             ProgressControl {
                 id: positionBar
                 x: 36
-                anchors.verticalCenter: parent.verticalCenter
+                y: 2
                 width: Math.max(100, playerBox.width - 16 - 2 * x - 6 * controls.spacing - playButton.width - stopButton.width
                                 - durationText.width - loopButton.width - volumeSlider.width - muteButton.width)
                 total: Math.max(1, player.duration)
                 currentLabel: playerBox.hms(player.position)
-                Binding on current { when: !positionBar.currentInteractive; value: player.position }
+                rangeStartLabel: playerBox.hms(rangeStart)
+                rangeEndLabel: playerBox.hms(rangeEnd)
+                Binding on current { when: !positionBar.currentInteractive; value: Math.min(player.position, positionBar.total) }
+                Component.onCompleted: playerBox.resetBar()
                 onCurrentChanged: if (currentInteractive) player.pause()
                 onUninteractiveChanged: {
                     if (!uninteractive)
@@ -309,9 +326,9 @@ Rectangle {
                 }
             }
         }
-        Text { id: durationText; text: playerBox.hms(player.duration); color: "#cdcdcd"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: durationText; text: playerBox.lengthText(player.duration); color: "#cdcdcd"; font.pixelSize: 11; height: 24; verticalAlignment: Text.AlignVCenter }
         Button { id: loopButton; text: qsTr("Loop"); height: 24; toggleType: Ek.ToggleAsButton; isToggled: playerBox.loop; onButtonClick: playerBox.loop = !playerBox.loop }
-        Slider { id: volumeSlider; width: 80; minimum: 0; maximum: 100; value: 40 }
+        Slider { id: volumeSlider; y: 5; width: 80; minimum: 0; maximum: 100; value: 40 }
         Button { id: muteButton; text: qsTr("Toggle sound"); height: 24; toggleType: Ek.ToggleAsButton; onButtonClick: isToggled = !isToggled }
     }
 }

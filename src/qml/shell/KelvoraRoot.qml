@@ -1070,6 +1070,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
             visible: WebcamGlobal.currentActiveTab === Ek.CaptureTab || WebcamGlobal.currentActiveTab === Ek.TimingTab
+            // Hints longer than the window is wide (Russian at the smallest size) are drawn a
+            // little smaller, so that every one is read whole.
+            transformOrigin: Item.Left
+            scale: Math.min(1, (statusBar.width - 16) / Math.max(1, implicitWidth))
             Repeater {
                 model: [
                     [qsTr("Cancel selection"), qsTr("Esc")],
@@ -1085,8 +1089,6 @@ Rectangle {
                     fontSize: 10
                     valueFontSize: 10
                     separatorOn: index < 5
-                    // A hint that does not fit the window's width is left out rather than cut.
-                    opacity: x + width <= statusBar.width - 16 ? 1 : 0
                 }
             }
         }
