@@ -302,7 +302,6 @@ private slots:
 
 private:
     void start(const QString &locale);
-    void closeDialog();
     void click(QQuickItem *item);
     QObject *child(const char *name) const
     {
@@ -360,23 +359,6 @@ void TstRootFit::start(const QString &locale)
 
     g->capturingDeviceConnect();
     QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready(), 15000);
-}
-
-// Closed as the user closes it: the loading dialog with its own Close button (which also ends
-// what a render left behind), the others with the host's close button.
-void TstRootFit::closeDialog()
-{
-    QObject *host = child("dialog");
-    QObject *item = host->property("loader").value<QObject *>()->property("item").value<QObject *>();
-    QQuickItem *close = nullptr;
-    if (m_window->qmlDialogUrl() == QLatin1String("LoadDialog.qml"))
-        close = qobject_cast<QQuickItem *>(item->property("closeButton").value<QObject *>());
-    else
-        close = qobject_cast<QQuickItem *>(host->property("closeButton").value<QObject *>());
-    QVERIFY(close);
-    QTRY_VERIFY(close->isVisible() && host->property("opacity").toReal() == 1);
-    click(close);
-    QTRY_VERIFY(!host->property("visible").toBool());
 }
 
 void TstRootFit::click(QQuickItem *item)
@@ -559,7 +541,7 @@ void TstRootFit::screensFit()
     const QString name = QStringLiteral("fit-%1-%2x%3-%4").arg(locale).arg(size.width()).arg(size.height()).arg(screen);
     const QString faults = checkAllTabs(name);
     if (dialog)
-        closeDialog();
+        QVERIFY(m_window.closeDialog());
     for (const QString &line : faults.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         qInfo().noquote() << "cut:" << line;
     QVERIFY2(faults.isEmpty(), "cut texts or buttons, listed above");

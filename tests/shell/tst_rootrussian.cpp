@@ -168,7 +168,6 @@ private:
     void start();
     void click(QQuickItem *item);
     QStringList walkTabsAndPanels(QQuickItem *top, const QString &screen);
-    void closeDialog();
 
     QTemporaryDir m_dir;
     QString m_project;
@@ -285,21 +284,6 @@ QStringList TstRootRussian::walkTabsAndPanels(QQuickItem *top, const QString &sc
     return found;
 }
 
-void TstRootRussian::closeDialog()
-{
-    QObject *host = child("dialog");
-    QObject *item = host->property("loader").value<QObject *>()->property("item").value<QObject *>();
-    QQuickItem *close = nullptr;
-    if (m_window->qmlDialogUrl() == QLatin1String("LoadDialog.qml"))
-        close = qobject_cast<QQuickItem *>(item->property("closeButton").value<QObject *>());
-    else
-        close = qobject_cast<QQuickItem *>(host->property("closeButton").value<QObject *>());
-    QVERIFY(close);
-    QTRY_VERIFY(close->isVisible() && host->property("opacity").toReal() == 1);
-    click(close);
-    QTRY_VERIFY(!host->property("visible").toBool());
-}
-
 void TstRootRussian::screens_data()
 {
     QTest::addColumn<QString>("screen");
@@ -361,7 +345,7 @@ void TstRootRussian::screens()
         QObject *loader = host->property("loader").value<QObject *>();
         QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
         found = walkTabsAndPanels(qobject_cast<QQuickItem *>(host), screen);
-        closeDialog();
+        QVERIFY(m_window.closeDialog());
     } else {
         found = walkTabsAndPanels(m_window->contentItem(), screen);
     }
@@ -508,7 +492,7 @@ void TstRootRussian::aboutShowsVersionWhole()
     const QRectF seen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
     const QRectF text = version->mapRectToScene(QRectF(0, 0, version->width(), version->height()));
     QVERIFY2(seen.contains(text), qPrintable(rectText(text) + " outside " + rectText(seen)));
-    closeDialog();
+    QVERIFY(m_window.closeDialog());
 }
 
 int main(int argc, char **argv)

@@ -82,6 +82,25 @@ bool RootWindow::closeLoadDialog()
     return !QTest::currentTestFailed();
 }
 
+bool RootWindow::closeDialog()
+{
+    [&] {
+        QObject *host = m_window->rootObject()->findChild<QObject *>(QStringLiteral("dialog"));
+        QVERIFY(host);
+        QObject *item = host->property("loader").value<QObject *>()->property("item").value<QObject *>();
+        QVERIFY(item);
+        QObject *button = m_window->qmlDialogUrl() == QLatin1String("LoadDialog.qml")
+                ? item->property("closeButton").value<QObject *>()
+                : host->property("closeButton").value<QObject *>();
+        auto *close = qobject_cast<QQuickItem *>(button);
+        QVERIFY(close);
+        QTRY_VERIFY(close->isVisible() && host->property("opacity").toReal() == 1);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(close));
+        QTRY_VERIFY(!host->property("visible").toBool());
+    }();
+    return !QTest::currentTestFailed();
+}
+
 void RootWindow::stop()
 {
     if (m_window) {

@@ -41,6 +41,10 @@ public:
     // A render may leave the loading dialog open with its "View rendered video" button: closed
     // with its Close button, as the user does. Then no dialog shows.
     bool closeLoadDialog();
+    // The dialog host's dialog closed as the user closes it: the loading dialog with its own
+    // Close button (which also ends what a render left behind), the others with the host's close
+    // button.
+    bool closeDialog();
     // The player stopped, the camera disconnected, and the window gone the quiet way, its
     // background work shut down; the translators removed.
     void stop();
