@@ -448,6 +448,7 @@ private:
     bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
                              const QDateTime &keepSince);
     void reportMissingImages(const QStringList &fullPaths);
+    void markMissingPictures(int row, const QVariantMap &frame);
     // Progress from any thread, applied in the GUI thread.
     FileProgress queuedProgress();
 

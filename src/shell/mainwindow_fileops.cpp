@@ -127,6 +127,17 @@ bool MainWindow::cleanupProjectFiles(const CleanupKeepLists &lists, const QStrin
     return true;
 }
 
+// A frame appended takes its pictures as found; one read with a name whose picture is not
+// there keeps the name and is marked missing.
+void MainWindow::markMissingPictures(int row, const QVariantMap &frame)
+{
+    const QModelIndex index = m_model->index(row);
+    if (frame.value(QStringLiteral("capfullmissing")).toBool() && frame.contains(QStringLiteral("capFull")))
+        m_model->setData(index, true, Ek::CapFullMissing);
+    if (frame.value(QStringLiteral("reffullmissing")).toBool() && frame.contains(QStringLiteral("refFull")))
+        m_model->setData(index, true, Ek::RefFullMissing);
+}
+
 // ---- launchers (GUI thread); the caller has set the operation
 
 void MainWindow::setCurrentThreadOperation(int value)
@@ -253,6 +264,7 @@ void MainWindow::threadedOperationFinished()
             emit progressCurrentChanged();
             reportMissingImages(read.missingPaths);
             m_model->appendFrame(read.frame, false, m_model->framesCount(), false, true, true);
+            markMissingPictures(m_model->framesCount() - 1, read.frame);
             if (m_frameCursor >= m_frameNodes.count()) {
                 setProgressAction(QString());
                 m_progressCurrent = 0;

@@ -116,6 +116,7 @@ private slots:
     void brokenFileLeavesNoEarlierFrames();
     void openAppendsFramesInOrder();
     void openWithoutFrames();
+    void missingPicturesKeepTheirNames();
     void stopDuringLoading();
     void newProject();
     void saveAsChain();
@@ -333,10 +334,10 @@ void TstMainWindowProject::openAppendsFramesInOrder()
 
     QStringList expected;
     for (int i = 0; i < n; ++i)
-        expected << (i == 1 || i == 300 ? QStringLiteral("-") : QStringLiteral("f%1.jpg").arg(i));
+        expected << QStringLiteral("f%1.jpg").arg(i);
     QCOMPARE(capNames(model), expected.join(','));
-    QVERIFY(model->frames().at(1).capFullMissing);
-    QVERIFY(model->frames().at(1).capTumb.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(model->frames().at(i).capFullMissing, i == 1);
     QCOMPARE(messages.count(), 4); // picture and thumbnail of two frames
     QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Warning));
     QVERIFY(messages.at(0).at(2).toString().startsWith("Image file doesn't exist at " + m_root + "/long_files/cap/"));
@@ -353,6 +354,44 @@ void TstMainWindowProject::openWithoutFrames()
     QVERIFY(w->projectLoaded());
     QCOMPARE(operation.count(), 0);
     QCOMPARE(w->progressTotal(), 0);
+}
+
+// Frame 1 lost its picture and thumbnail, frame 2 its picture only (a drive not mounted, a file
+// moved away): saved and cleaned up meanwhile, the project still names them when they are back.
+void TstMainWindowProject::missingPicturesKeepTheirNames()
+{
+    const QString path = makeProject(m_root, "gone", 3, {1});
+    const QString cap = m_root + "/gone_files/cap/";
+    const QByteArray picture2 = read(cap + "f2.jpg");
+    QVERIFY(QFile::rename(cap + "f2.jpg", m_root + "/f2.jpg"));
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    const auto marks = [&] {
+        QStringList list;
+        for (const Frame &f : w->framesModel()->frames())
+            list << f.capFull + "/" + f.capTumb + (f.capFullMissing ? " missing" : "");
+        return list.join(',');
+    };
+    const QString named = "f0.jpg/t0.jpg,f1.jpg/t1.jpg missing,f2.jpg/t2.jpg missing";
+    QCOMPARE(marks(), named);
+
+    w->webcamGlobal()->setMovieTitle("changed");
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QCOMPARE(marks(), named);
+    const QByteArray written = read(path);
+    for (const char *name : {"f1.jpg", "t1.jpg", "f2.jpg", "t2.jpg"})
+        QVERIFY2(written.contains(QByteArray("\"") + name + "\""), name);
+
+    write(cap + "f1.jpg", "F1");
+    write(cap + "tmb/t1.jpg", thumbnail(1));
+    QVERIFY(QFile::rename(m_root + "/f2.jpg", cap + "f2.jpg"));
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    QCOMPARE(marks(), "f0.jpg/t0.jpg,f1.jpg/t1.jpg,f2.jpg/t2.jpg");
+    QCOMPARE(read(cap + "f2.jpg"), picture2);
 }
 
 void TstMainWindowProject::stopDuringLoading()
