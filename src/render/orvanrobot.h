@@ -71,7 +71,7 @@ public:
         QList<QPair<QString, int>> steps;
         bool insideProject = false; // the file already lies in the target folder
         bool copyEncoded = false;
-        QByteArray copy; // the re-encoded picture
+        QByteArray copy; // the picture re-encoded, or its own bytes under a new name
         QByteArray thumb; // the thumbnail as JPEG
     };
 

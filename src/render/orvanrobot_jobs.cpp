@@ -277,7 +277,14 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
     if (target.isEmpty())
         return fail(tr("Creating thumbs: Target dir is not specified"));
     out.insideProject = QFileInfo(target).exists() && canonicalDir(info.absolutePath()) == canonicalDir(target);
-    if (!out.insideProject && JpegCodec::isJpegName(path))
+    // A name that the project file cannot hold gets a copy under a name it can: the same bytes.
+    if (out.insideProject && Ek::fileNameChars(info.fileName()) != info.fileName()) {
+        out.insideProject = false;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            out.copy = file.readAll();
+    }
+    if (!out.insideProject && out.copy.isEmpty() && JpegCodec::isJpegName(path))
         out.copy = JpegCodec::encode(picture);
     if (!out.insideProject && out.copy.isEmpty()) {
         QBuffer buffer(&out.copy);
