@@ -214,9 +214,17 @@ void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
     }
     // The lists are taken now: a save during the clean-up rebuilds the document. A picture
     // written after the document was built (a capture meanwhile, or one on its way when it
-    // was built) is not in the lists and stays.
-    const CleanupKeepLists lists =
-            ProjectXml::keepLists(ProjectXml::frameAttributes(m_projectDocument.documentElement()), captured, reference);
+    // was built) is not in the lists and stays. So does every picture that an undo or redo
+    // would bring back.
+    QList<AttributeMap> named = ProjectXml::frameAttributes(m_projectDocument.documentElement());
+    const bool written = !named.isEmpty();
+    for (const Frame &f : m_model->framesInHistory())
+        named.append({{QStringLiteral("capFull"), f.capFull},
+                      {QStringLiteral("capTumb"), f.capTumb},
+                      {QStringLiteral("refFull"), f.refFull},
+                      {QStringLiteral("refTumb"), f.refTumb}});
+    CleanupKeepLists lists = ProjectXml::keepLists(named, captured, reference);
+    lists.hasFrames = written;
     const QStringList folders{m_capFullDirPath, m_capTiffDirPath, m_capTumbDirPath, m_refFullDirPath, m_refTumbDirPath};
     const QDateTime keepSince = m_projectDocumentBuilt.isValid() ? m_projectDocumentBuilt.addSecs(-cleanupGraceSeconds)
                                                                  : QDateTime::currentDateTime().addSecs(-cleanupGraceSeconds);

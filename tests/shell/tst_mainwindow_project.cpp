@@ -126,6 +126,8 @@ private slots:
     void shortenedNameAsksBeforeReplacing();
     void saveAndCleanup();
     void cleanupWithoutFramesRemovesNothing();
+    void cleanupKeepsWhatUndoBringsBack_data();
+    void cleanupKeepsWhatUndoBringsBack();
     void savingWhileLoadingIsRefused();
     void openingWhileLoadingIsRefused();
     void failedWriteKeepsOldFileAndChangedMark();
@@ -561,6 +563,60 @@ void TstMainWindowProject::cleanupWithoutFramesRemovesNothing()
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
     WAIT_IDLE(*w);
     QCOMPARE(tree(m_root + "/A_files"), before);
+}
+
+void TstMainWindowProject::cleanupKeepsWhatUndoBringsBack_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("redo"); // undone before the clean-up, redone after it
+    QTest::newRow("Clear > Captured, undo") << "clear" << false;
+    QTest::newRow("replace capture, undo") << "replace" << false;
+    QTest::newRow("replace capture undone, redo") << "replace" << true;
+}
+
+// The clean-up runs between an edit that drops frame 1's picture and the undo (or redo) that
+// brings it back: the pictures are still there, and the file saved then names existing ones.
+void TstMainWindowProject::cleanupKeepsWhatUndoBringsBack()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, redo);
+    const QString path = makeProject(m_root, "A", 3);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    FramesModel *model = w->framesModel();
+    if (edit == "clear") {
+        model->switchSelectionOnSingleFrame(1);
+        model->cleanSelectedCapFrames();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    } else {
+        write(w->capFullDirPath() + "new.jpg", "N");
+        write(w->capTumbDirPath() + "new_t.jpg", thumbnail(9));
+        model->modifyFrame({{"capFull", "new.jpg"}, {"capTumb", "new_t.jpg"}, {"static", -1}}, 1);
+        // The new picture starts the staticness search, during which undo waits.
+        QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+        if (redo) {
+            QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+            model->undo();
+        }
+    }
+    QCOMPARE(model->frames().at(1).capFull, edit == "clear" ? QString() : redo ? "f1.jpg" : "new.jpg");
+
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    redo ? model->redo() : model->undo();
+    const Frame back = model->frames().at(1);
+    QCOMPARE(back.capFull, redo ? "new.jpg" : "f1.jpg");
+    QVERIFY(QFileInfo::exists(w->capFullDirPath() + back.capFull));
+    QVERIFY(QFileInfo::exists(w->capTumbDirPath() + back.capTumb));
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    for (const AttributeMap &a : ProjectXml::frameAttributes(doc.documentElement())) {
+        QVERIFY2(QFileInfo::exists(w->capFullDirPath() + a.value("capFull")), qPrintable(a.value("capFull")));
+        QVERIFY2(QFileInfo::exists(w->capTumbDirPath() + a.value("capTumb")), qPrintable(a.value("capTumb")));
+    }
 }
 
 void TstMainWindowProject::savingWhileLoadingIsRefused()
