@@ -104,6 +104,7 @@ private slots:
     void init();
     void cleanup();
     void captureDuringCleanupKeepsTheNewFrame();
+    void replaceCaptureSavesTheFile();
     void leavingTheQuestionDropsItsAction_data();
     void leavingTheQuestionDropsItsAction();
     void answersOfTheQuestion_data();
@@ -224,6 +225,34 @@ void TstRootProject::captureDuringCleanupKeepsTheNewFrame()
         QVERIFY(!g()->projectChanged());
     }
     QVERIFY2(overlapped, "no capture ended while the clean-up ran");
+}
+
+// A capture in replace mode writes the project file as an appended one does: after a crash the
+// frame has its new picture, and a later clean-up does not take it for a stray.
+void TstRootProject::replaceCaptureSavesTheFile()
+{
+    const QString path = makeProject(m_dir.path(), "replace", 3);
+    start(path);
+    FramesModel *model = m_window->framesModel();
+    g()->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(g()->connected() && g()->ready(), 15000);
+    g()->setCaptureMode(Ek::CaptureModeReplace);
+    model->setCurrentIndex(1);
+    g()->globalDismiss();
+    const QString before = model->frames().at(1).capFull;
+    key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(model->frames().at(1).capFull != before && g()->capturingInprogress() == -1, 30000);
+    QCOMPARE(model->framesCount(), 3);
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    const QList<AttributeMap> written = ProjectXml::frameAttributes(doc.documentElement());
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(written.at(1).value("capFull"), model->frames().at(1).capFull);
+    QCOMPARE(written.at(1).value("capTumb"), model->frames().at(1).capTumb);
+    QVERIFY(!g()->projectChanged());
+    g()->capturingDeviceDisconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(!g()->connected(), 10000);
 }
 
 void TstRootProject::changeProject()
