@@ -282,7 +282,7 @@ void TstRootProject::leavingTheQuestionDropsItsAction_data()
     QTest::newRow("Escape") << "Escape";
     QTest::newRow("close button") << "close button";
     QTest::newRow("another dialog") << "another dialog";
-    QTest::newRow("left open while the autosave saves") << "autosave";
+    QTest::newRow("left open while the autosave comes") << "autosave";
 }
 
 // Ctrl+Q asks; the question goes without an answer; a later save keeps the program open.
@@ -305,8 +305,11 @@ void TstRootProject::leavingTheQuestionDropsItsAction()
         QTRY_VERIFY(item(QStringLiteral("saveConfirmDialog")) == nullptr);
         m_window->setProgressTotal(0);
     } else {
+        // The autosave waits: "Don't save" may still decline the change.
+        const QByteArray before = read(path);
         emit g()->autosave();
-        QTRY_VERIFY(!g()->projectChanged());
+        QCOMPARE(read(path), before);
+        QVERIFY(g()->projectChanged());
         QVERIFY(!quitStarted());
         QVERIFY(item(QStringLiteral("saveConfirmDialog")));
         key(Qt::Key_Escape);
@@ -371,6 +374,8 @@ void TstRootProject::answersOfTheQuestion()
     const QRectF shown = answer->mapRectToScene(QRectF(0, 0, answer->width(), answer->height()));
     QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(shown));
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/save-question-%1.png").arg(locale)));
+    // The autosave comes while the question is shown.
+    emit g()->autosave();
 
     if (command == "quit") {
         // The program quits its event loop once the answer has been carried out.

@@ -22,6 +22,8 @@ Rectangle {
     // The batch job the progress dialog reports on, noted when it starts: a short job can end
     // before the dialog host has loaded the dialog.
     property int lastRobotJob: Ek.NoJob
+    // The save question was answered; its answer is carried out on the next turn.
+    property bool answerPending: false
     readonly property int maxMessages: messages.maxItems
     readonly property alias robotMessgModel: robotMessgModel
     readonly property alias messagesModel: messagesModel
@@ -191,10 +193,12 @@ Rectangle {
         var action = WebcamGlobal.afterConfirmAction
         var path = WebcamGlobal.openProjectAfterConfirmPath
         WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
+        answerPending = true
         MainWindow.qmlDialogUrl = ""
         Qt.callLater(resumeAfterQuestion, save, action, path)
     }
     function resumeAfterQuestion(save, action, path) {
+        answerPending = false
         if (save) {
             saveProject(Ek.SaveProject)
             // Refused, failed or not complete yet: the user stays with the project.
@@ -519,8 +523,13 @@ Rectangle {
         }
         function onCurrentActiveTabChanged() { WebcamGlobal.montageMode = WebcamGlobal.currentActiveTab === Ek.TimingTab }
         function onAutosave() {
-            if (!MainWindow.isLisk)
-                appWindow.saveProjectFile(Ek.SaveProjectXMLonly)
+            // While the save question is open, or its answer not yet carried out, a save would
+            // write what "Don't save" declines: the autosave waits for its next turn.
+            if (MainWindow.isLisk || MainWindow.qmlDialogUrl === "SaveConfirmDialog.qml" || appWindow.answerPending) {
+                console.debug("Autosave waits for the save question")
+                return
+            }
+            appWindow.saveProjectFile(Ek.SaveProjectXMLonly)
         }
         function onGotVideoPlaybackErrorChanged() {
             if (WebcamGlobal.gotVideoPlaybackError) {
