@@ -109,6 +109,8 @@ private slots:
     void leavingTheQuestionDropsItsAction();
     void answersOfTheQuestion_data();
     void answersOfTheQuestion();
+    void saveThatBecomesSaveAsCarriesOutTheAction_data();
+    void saveThatBecomesSaveAsCarriesOutTheAction();
     void propertiesSaveAndCloseWritesEveryText();
 
 private:
@@ -399,6 +401,65 @@ void TstRootProject::answersOfTheQuestion()
         QCOMPARE(read(path).count("<Frame "), 3);
     else
         QCOMPARE(read(path), before);
+}
+
+void TstRootProject::saveThatBecomesSaveAsCarriesOutTheAction_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Ctrl+Q, Save") << "quit";
+    QTest::newRow("Ctrl+O, Save") << "open";
+}
+
+// A converted legacy project is saved under a new name, its pictures copied in the background:
+// once that save has ended saved, the program quits or opens the other project.
+void TstRootProject::saveThatBecomesSaveAsCarriesOutTheAction()
+{
+    QFETCH(QString, command);
+    const QString camera = m_dir.path() + "/old_files/camera/";
+    QVERIFY(QDir().mkpath(camera));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(plainPicture(QSize(320, 240), QColor::fromHsv(i * 70, 160, 200)).save(camera + QString::number(i) + ".jpg"));
+    const QString legacy = m_dir.path() + "/old.orv";
+    writeOld(legacy, "<Project><Version ver=\"2.5\"/></Project>");
+    const QString other = makeProject(m_dir.path(), "other", 1);
+    const QString converted = m_dir.path() + "/converted.orvx";
+    start(legacy);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->currentRobotJob() == Ek::NoJob && m_window->framesModel()->framesCount() == 3,
+                             20000);
+    QVERIFY(m_window->legacyProject());
+    // The loading dialog lists "Legacy version (2.5). Converting...": closed as the user does.
+    QVERIFY(m_window.closeLoadDialog());
+    m_dialogs->fileAnswers.enqueue(converted);
+    if (command == "open")
+        m_dialogs->fileAnswers.enqueue(other);
+    key(command == "quit" ? Qt::Key_Q : Qt::Key_O, Qt::ControlModifier);
+    QQuickItem *dialog = question();
+    QVERIFY(dialog);
+    const QPointer<QQuickItem> shownQuestion(dialog);
+    static_cast<ModalDialogs *>(m_dialogs)->answerWhen = [shownQuestion] { return shownQuestion.isNull(); };
+    QQuickItem *answer = item("confirmButton");
+    QVERIFY(answer);
+
+    if (command == "quit") {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(30000);
+        QTimer::singleShot(0, this, [&] { click(answer); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitStarted());
+    } else {
+        click(answer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->projPath(), other, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->projectLoaded() && m_window->currentThreadOperation() == Ek::oNoOperation, 20000);
+        QCOMPARE(m_window->framesModel()->framesCount(), 1);
+    }
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(converted)));
+    const QList<AttributeMap> written = ProjectXml::frameAttributes(doc.documentElement());
+    QCOMPARE(written.size(), 3);
+    for (const AttributeMap &a : written)
+        QVERIFY(QFileInfo::exists(m_dir.path() + "/converted_files/cap/" + a.value("capFull")));
 }
 
 // Texts typed into two fields, neither confirmed with Return, then "Save and close".
