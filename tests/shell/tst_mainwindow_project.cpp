@@ -776,10 +776,16 @@ void TstMainWindowProject::russianMessages()
 
     QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
     WAIT_IDLE(*w);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
-    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProject));
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    w->makeExpolist();
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
     QCoreApplication::removeTranslator(&translator);
-    QCOMPARE(w->errorString(), QStringLiteral("Не сохранено: идёт очистка папок проекта"));
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.at(0).at(2).toString(), QStringLiteral("Не сохранено: идёт очистка папок проекта"));
+    QCOMPARE(messages.at(1).at(2).toString(), QStringLiteral("Сохранено без очистки: выполняется другая операция с файлами"));
     WAIT_IDLE(*w);
 }
 
@@ -848,8 +854,9 @@ void TstMainWindowProject::savesWaitForTheRunningOperation_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("written"); // the file is written meanwhile and the project ends saved
-    QTest::addColumn<QString>("message"); // what the user is told when the save is refused
+    QTest::addColumn<bool>("written"); // the file is written meanwhile
+    QTest::addColumn<bool>("endsSaved"); // the project is marked saved once the operation ends
+    QTest::addColumn<QString>("message"); // what the user is told in the message box, if anything
 
     const QList<QPair<QString, QString>> operations = {
         {"clean-up", "Not saved: the project folders are being cleaned up"},
@@ -858,20 +865,26 @@ void TstMainWindowProject::savesWaitForTheRunningOperation_data()
     };
     for (const auto &op : operations) {
         const QByteArray name = op.first.toLatin1();
-        QTest::addRow("%s, save as", name.data()) << op.first << int(Ek::SaveProjectAs) << false << op.second;
-        QTest::addRow("%s, save", name.data()) << op.first << int(Ek::SaveProject) << false << op.second;
-        QTest::addRow("%s, save and clean up", name.data()) << op.first << int(Ek::SaveProjectAndCleanup) << false
-                                                            << op.second;
-        // The autosave and a capture write the file only: the frame list is complete.
-        QTest::addRow("%s, file only", name.data()) << op.first << int(Ek::SaveProjectXMLonly) << true << QString();
+        // A clean-up and a Save As end with marking the project saved, when the file holds
+        // every change; the exposure sheet does not.
+        const bool chainSaves = op.first != "exposure sheet";
+        QTest::addRow("%s, save as", name.data()) << op.first << int(Ek::SaveProjectAs) << false << false << op.second;
+        QTest::addRow("%s, save", name.data()) << op.first << int(Ek::SaveProject) << true << chainSaves << QString();
+        QTest::addRow("%s, save and clean up", name.data())
+                << op.first << int(Ek::SaveProjectAndCleanup) << true << chainSaves
+                << (chainSaves ? QString() : QStringLiteral("Saved without the clean-up: another file operation is running"));
+        QTest::addRow("%s, file only", name.data()) << op.first << int(Ek::SaveProjectXMLonly) << true << true << QString();
     }
 }
 
+// The user changes the project while a file operation runs, then saves: the file is written and
+// only the save's follow-up (marking it saved, the clean-up) is skipped; a Save As waits.
 void TstMainWindowProject::savesWaitForTheRunningOperation()
 {
     QFETCH(QString, operation);
     QFETCH(int, mode);
     QFETCH(bool, written);
+    QFETCH(bool, endsSaved);
     QFETCH(QString, message);
     auto w = makeWindow();
     const QString a = makeProject(m_root, "A", 3);
@@ -894,33 +907,35 @@ void TstMainWindowProject::savesWaitForTheRunningOperation()
     }
     const QString path = w->projPath();
     const QByteArray before = read(path);
-    // The user changes the project while the operation runs, then saves. (A text, not a frame
-    // move: a card re-bound during a Save-As copy looks for its thumbnail in the new folder.)
+    // (A text, not a frame move: a card re-bound during a Save-As copy looks for its thumbnail
+    // in the new folder.)
     w->webcamGlobal()->setMovieTitle(QStringLiteral("changed meanwhile"));
     w->projectChanged();
     const int asked = int(m_dialogs->calls.size());
     m_dialogs->fileAnswers.enqueue(m_root + "/C.orvx");
-    QSignalSpy shown(w.get(), &MainWindow::progressTotalChanged);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
 
     QCOMPARE(w->saveProjectXmlFile(mode), written);
     QCOMPARE(w->projPath(), path);
     QCOMPARE(int(m_dialogs->calls.size()), asked);
-    if (!written) {
-        QCOMPARE(w->errorString(), message);
-        QVERIFY(shown.count() > 0);
+    if (!written)
         QCOMPARE(read(path), before);
+    // Told in the message box, not in the batch job's list.
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(messages.at(0).at(0).toInt(), int(Ek::FileMessage));
+        QCOMPARE(messages.at(0).at(2).toString(), message);
     }
+    QCOMPARE(w->robotErrorCount(), 0);
     WAIT_IDLE(*w);
     QCOMPARE(w->projPath(), path);
     QVERIFY(!QFileInfo::exists(m_root + "/C.orvx"));
     QVERIFY(!QFileInfo::exists(m_root + "/C_files"));
-    // Refused, the move is still to be saved: the program asks before it quits.
-    QCOMPARE(w->webcamGlobal()->projectChanged(), !written);
-    QCOMPARE(w->allowQuietExit(), written);
+    QCOMPARE(w->webcamGlobal()->projectChanged(), !endsSaved);
+    QCOMPARE(w->allowQuietExit(), endsSaved);
     QDomDocument doc;
     QVERIFY(doc.setContent(read(path)));
-    const bool titleWritten = read(path).contains("changed meanwhile");
-    QCOMPARE(titleWritten, written);
+    QCOMPARE(read(path).contains("changed meanwhile"), written);
 }
 
 void TstMainWindowProject::newProjectThatCannotBeWritten_data()
