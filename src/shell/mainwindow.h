@@ -444,7 +444,8 @@ private:
     void doCopyToDir(const QString &capFull, const QString &refFull, const QString &video, const QString &tmp);
     void doCleanupCurrentProject(bool captured, bool reference);
     bool copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir);
-    bool copyProjectDirs(const QStringList &from, const QStringList &to);
+    // Copies the folders; `needed` lists the pictures the frames name (source, target).
+    bool copyProjectDirs(const QStringList &from, const QStringList &to, const QList<QPair<QString, QString>> &needed);
     bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
                              const QDateTime &keepSince);
     void reportMissingImages(const QStringList &fullPaths);

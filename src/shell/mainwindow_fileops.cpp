@@ -2,6 +2,7 @@
 
 #include "frames/framesmodel.h"
 #include "project/fileoperations.h"
+#include "project/projectpaths.h"
 #include "project/projectxml.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
@@ -9,6 +10,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -93,12 +95,25 @@ bool MainWindow::copyFrameWorker(const AttributeMap &attrs, const QString &impor
     return true;
 }
 
-bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to)
+bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to, const QList<QPair<QString, QString>> &needed)
 {
-    const FileProgress progress = queuedProgress();
+    FileProgress progress = queuedProgress();
+    QSet<QString> failed;
+    const auto report = progress.failed;
+    progress.failed = [&failed, report](const QString &target) {
+        failed.insert(target);
+        if (report)
+            report(target);
+    };
     bool result = true;
     for (int i = 0; i < from.size() && i < to.size(); ++i)
         result = FileOperations::copyDir(from.at(i), to.at(i), progress) && result;
+    // A picture a frame names that the copy passed over (a link, a hidden or unreadable file)
+    // is missing in the new project; other entries passed over are not the project's.
+    for (const auto &picture : needed) {
+        if (!failed.contains(picture.second) && QFileInfo::exists(picture.first) && !QFileInfo::exists(picture.second))
+            progress.failed(picture.second);
+    }
     return result;
 }
 
@@ -202,8 +217,23 @@ void MainWindow::doCopyToDir(const QString &capFull, const QString &refFull, con
     m_failedCopies = std::make_shared<std::atomic<int>>(0);
     const QStringList from{capFull, refFull, video, tmp};
     const QStringList to{m_capFullDirPath, m_refFullDirPath, m_videoDirPath, m_tmpDirPath};
+    // The pictures the frames of the file just written name, from the old folders to the new.
+    QList<QPair<QString, QString>> needed;
+    const QString thumbs = thumbsDirName + pathSeparator;
+    for (const AttributeMap &a : ProjectXml::frameAttributes(m_projectDocument.documentElement())) {
+        const QList<std::tuple<QString, QString, QString>> pictures{
+                {QStringLiteral("capFull"), capFull, m_capFullDirPath},
+                {QStringLiteral("capTumb"), capFull + thumbs, m_capFullDirPath + thumbs},
+                {QStringLiteral("refFull"), refFull, m_refFullDirPath},
+                {QStringLiteral("refTumb"), refFull + thumbs, m_refFullDirPath + thumbs}};
+        for (const auto &[key, source, target] : pictures) {
+            const QString name = a.value(key);
+            if (ProjectPaths::isBareFileName(name))
+                needed.append({QDir::cleanPath(source + name), QDir::cleanPath(target + name)});
+        }
+    }
     m_operationWatcher.setFuture(
-            QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyProjectDirs, this, from, to));
+            QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyProjectDirs, this, from, to, needed));
 }
 
 void MainWindow::doCleanupCurrentProject(bool captured, bool reference)

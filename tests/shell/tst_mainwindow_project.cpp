@@ -133,6 +133,8 @@ private slots:
     void failedWriteKeepsOldFileAndChangedMark();
     void saveAsWithFailedCopiesStaysChanged_data();
     void saveAsWithFailedCopiesStaysChanged();
+    void saveAsPassesOverWhatNoFrameNeeds_data();
+    void saveAsPassesOverWhatNoFrameNeeds();
     void saveLeavesThePendingActionToTheQuestion();
     void commandLineOpensProject_data();
     void commandLineOpensProject();
@@ -684,34 +686,39 @@ void TstMainWindowProject::failedWriteKeepsOldFileAndChangedMark()
 
 void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged_data()
 {
-    QTest::addColumn<QString>("uncopied"); // below the content folder, where the copy fails
+    QTest::addColumn<QString>("uncopied"); // below the content folder: frame 1's picture, which the copy misses
 
     QTest::newRow("a folder in the way") << "cap/f1.jpg";
-    QTest::newRow("a linked picture") << "cap/linked.jpg";
-    QTest::newRow("a hidden picture") << "cap/.hidden.jpg";
-    QTest::newRow("an unreadable picture") << "ref/unreadable.jpg";
+    QTest::newRow("a linked picture") << "cap/f1.jpg link";
+    QTest::newRow("a hidden picture") << "cap/.f1.jpg";
+    QTest::newRow("an unreadable thumbnail") << "cap/tmb/t1.jpg unreadable";
 }
 
 void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
 {
     QFETCH(QString, uncopied);
+    const QString how = uncopied.section(' ', 1);
+    uncopied = uncopied.section(' ', 0, 0);
+    const QString path = makeProject(m_root, "A", 2);
+    const QString source = m_root + "/A_files/" + uncopied;
+    if (how == "link") {
+        QVERIFY(QFile::rename(source, m_root + "/elsewhere.jpg"));
+        QVERIFY(QFile::link(m_root + "/elsewhere.jpg", source));
+    } else if (how == "unreadable") {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(source, {}));
+    } else if (uncopied.contains("/.")) {
+        // The frame names a hidden file.
+        QVERIFY(QFile::rename(m_root + "/A_files/cap/f1.jpg", source));
+        write(path, read(path).replace("\"f1.jpg\"", "\".f1.jpg\""));
+    } else {
+        QDir().mkpath(m_root + "/B_files/" + uncopied);
+    }
     auto w = makeWindow();
-    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
     WAIT_IDLE(*w);
     w->projectChanged();
-    const QString source = m_root + "/A_files/" + uncopied;
-    if (uncopied == "cap/f1.jpg") {
-        QDir().mkpath(m_root + "/B_files/" + uncopied);
-    } else if (uncopied.contains("linked")) {
-        QVERIFY(QFile::link(m_root + "/A_files/cap/f0.jpg", source));
-    } else {
-        write(source);
-        if (uncopied.contains("unreadable")) {
-            if (geteuid() == 0)
-                QSKIP("root reads every file");
-            QVERIFY(QFile::setPermissions(source, {}));
-        }
-    }
     m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
@@ -721,6 +728,38 @@ void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
     QVERIFY(messages.at(1).at(2).toString().startsWith("1 files could not be copied"));
     QVERIFY(w->webcamGlobal()->projectChanged());
     QVERIFY(!w->allowQuietExit());
+}
+
+void TstMainWindowProject::saveAsPassesOverWhatNoFrameNeeds_data()
+{
+    QTest::addColumn<QString>("entry"); // below the content folder, passed over by the copy
+
+    QTest::newRow("a file manager's .directory") << "cap/.directory";
+    QTest::newRow("a render's temporary left by a crash") << "video/.videotest-render-3fa2c1.avi";
+    QTest::newRow("a link no frame names") << "cap/linked.jpg";
+}
+
+void TstMainWindowProject::saveAsPassesOverWhatNoFrameNeeds()
+{
+    QFETCH(QString, entry);
+    const QString path = makeProject(m_root, "A", 2);
+    const QString source = m_root + "/A_files/" + entry;
+    if (entry.contains("linked"))
+        QVERIFY(QFile::link(m_root + "/A_files/cap/f0.jpg", source));
+    else
+        write(source, "[Desktop Entry]");
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(!w->webcamGlobal()->projectChanged());
+    QVERIFY(w->allowQuietExit());
+    QCOMPARE(tree(m_root + "/B_files"), "cap/f0.jpg,cap/f1.jpg,cap/tmb/t0.jpg,cap/tmb/t1.jpg");
 }
 
 void TstMainWindowProject::saveLeavesThePendingActionToTheQuestion()
