@@ -149,6 +149,7 @@ private:
     // The video is written under a name of its own in the video folder and replaces the
     // target only at a successful end; otherwise it is removed. Answers the target's path.
     QString temporaryVideoBase() const;
+    static void removeLeftTemporaries(const QString &videoDir);
     QString settleVideoFile(const QString &written);
     PreparedImport prepareImport(const QString &path) const;
     ItemResult runImportItem(int index, QFuture<PreparedImport> prepared);

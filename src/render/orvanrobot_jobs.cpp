@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <filesystem>
@@ -76,6 +77,7 @@ void OrvanRobot::renderVideo(WebcamGlobal *global, FramesModel *kadry)
         return;
     }
     m_outBase = m_videoDir + renderBaseName(global->renderFileName());
+    removeLeftTemporaries(m_videoDir);
 
     bool failed = false;
     if (m_width < exportVideoMinFrameWidth || m_height < exportVideoMinFrameHeight) {
@@ -125,6 +127,20 @@ QString OrvanRobot::temporaryVideoBase() const
                 + QString::number(QRandomGenerator::global()->generate() & 0xffffff, 16);
         if (!QFileInfo::exists(QVideoEncoder::fileNameFor(base, m_formatName)))
             return base;
+    }
+}
+
+void OrvanRobot::removeLeftTemporaries(const QString &videoDir)
+{
+    // Named as temporaryVideoBase() names them; one job runs at a time, so any such file is
+    // what a render ended by a crash left behind.
+    static const QRegularExpression temporary(QStringLiteral("^\\..+-render-[0-9a-f]{1,6}(-[a-z]+)?\\.[a-z0-9]+$"));
+    const QStringList names = QDir(videoDir).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(videoDir + name))
+            qDebug().noquote() << QStringLiteral("Removed the temporary video file '%1' left behind").arg(name);
     }
 }
 
