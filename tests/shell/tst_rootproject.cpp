@@ -139,6 +139,17 @@ private:
     {
         QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(target));
     }
+    // Clicks `answer` and runs the event loop until the program quits it, as it does once the
+    // answer has been carried out: true when it did within 30 s.
+    bool quitsOn(QQuickItem *answer)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(30000);
+        QTimer::singleShot(0, this, [&] { click(answer); });
+        return QCoreApplication::exec() == 0;
+    }
     // Changes the open project as the user does: Ctrl+D duplicates the current frame.
     void changeProject();
     // The save question shown in full, after a command that leaves the changed project.
@@ -380,13 +391,7 @@ void TstRootProject::answersOfTheQuestion()
     emit g()->autosave();
 
     if (command == "quit") {
-        // The program quits its event loop once the answer has been carried out.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(30000);
-        QTimer::singleShot(0, this, [&] { click(answer); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitsOn(answer));
         QVERIFY(quitStarted());
     } else {
         click(answer);
@@ -441,12 +446,7 @@ void TstRootProject::saveThatBecomesSaveAsCarriesOutTheAction()
     QVERIFY(answer);
 
     if (command == "quit") {
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(30000);
-        QTimer::singleShot(0, this, [&] { click(answer); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitsOn(answer));
         QVERIFY(quitStarted());
     } else {
         click(answer);
