@@ -250,7 +250,8 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
     // complete; the follow-up of the save (marking it saved, the clean-up) is skipped.
     const int operation = m_currentThreadOperation;
     const bool framesIncomplete = operation == Ek::oAddFrames || operation == Ek::oCopyFrames;
-    if (!isNew && !chainSave && operation != Ek::oNoOperation && (mode == Ek::SaveProjectAs || framesIncomplete)) {
+    const bool fileOnly = mode == Ek::SaveProject || mode == Ek::SaveProjectAndCleanup || mode == Ek::SaveProjectXMLonly;
+    if (!isNew && !chainSave && operation != Ek::oNoOperation && (!fileOnly || framesIncomplete)) {
         refuseSave(operation);
         return false;
     }
