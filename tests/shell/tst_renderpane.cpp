@@ -386,8 +386,20 @@ void TstRenderPane::failedRenderSaysSo()
     QQuickItem *message = nullptr;
     QTRY_VERIFY((message = itemWithText(dialog, whole)));
     QVERIFY(message->property("cut").toBool());
-    QTest::mouseMove(m_window, centreOf(message));
-    QTRY_COMPARE(g->hoveredItem().value<QObject *>(), message);
+    // The dialog grows when its list appears: the pointer goes over the entry once it has stayed
+    // in place for a few looks.
+    QPointF last(-1, -1);
+    int still = 0;
+    QTRY_VERIFY([&] {
+        const QPointF now = message->mapToScene(QPointF(0, 0));
+        still = std::exchange(last, now) == now ? still + 1 : 0;
+        return still >= 5;
+    }());
+    int step = 0;
+    QTRY_VERIFY([&] {
+        QTest::mouseMove(m_window, message->mapToScene(QPointF(message->width() / 2 + (++step % 2), 10)).toPoint());
+        return g->hoveredItem().value<QObject *>() == message;
+    }());
     QQuickItem *tip = nullptr;
     for (QQuickItem *item : m_window->rootObject()->childItems())
         if (QByteArray(item->metaObject()->className()).startsWith("ToolTip_QMLTYPE"))
