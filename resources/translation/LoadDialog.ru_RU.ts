@@ -8,6 +8,10 @@
         <translation>Завершено</translation>
     </message>
     <message>
+        <source>Failed</source>
+        <translation>Не выполнено</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>

@@ -212,6 +212,14 @@
         <translation>Не сохранено: создаётся экспозиционный лист</translation>
     </message>
     <message>
+        <source>Failed to save the PDF file '%1'</source>
+        <translation>Не удалось сохранить файл PDF «%1»</translation>
+    </message>
+    <message>
+        <source>Saved without the clean-up: another file operation is running</source>
+        <translation>Сохранено без очистки: выполняется другая операция с файлами</translation>
+    </message>
+    <message>
         <source>Create New Project...</source>
         <translation>Создать новый проект...</translation>
     </message>

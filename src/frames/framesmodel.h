@@ -189,6 +189,8 @@ public:
     void storeUndoRecord(int half, int action, int index, int moveIndex);
     // The history as frame maps keyed "undo" and "redo", oldest first.
     QList<QVariantMap> undoRecords() const;
+    // The frames that the undo and redo records hold: their pictures may come back.
+    QList<Frame> framesInHistory() const;
 
     // ---- framesmodel_actions.cpp
     Q_INVOKABLE void actionOnSelectedFrames(int action);

@@ -104,6 +104,18 @@ QList<QVariantMap> FramesModel::undoRecords() const
     return records;
 }
 
+QList<Frame> FramesModel::framesInHistory() const
+{
+    QList<Frame> frames;
+    for (const UndoRecord &r : m_undos) {
+        if (!r.undo.placeholder)
+            frames.append(r.undo.frame);
+        if (r.hasRedo && !r.redo.placeholder)
+            frames.append(r.redo.frame);
+    }
+    return frames;
+}
+
 void FramesModel::undo()
 {
     if (threading()) {

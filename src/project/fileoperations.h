@@ -29,8 +29,8 @@ public:
     // file onto itself does nothing and succeeds.
     static bool copyFile(const QString &source, const QString &target);
     // Recursive; false when the source is no folder, is empty, or the last sub-folder failed.
-    // Each entry it cannot copy, the links, hidden and unreadable ones included, goes to
-    // `progress.failed`.
+    // Links, hidden and unreadable entries are passed over; each other entry it cannot copy
+    // goes to `progress.failed`.
     static bool copyDir(const QString &source, const QString &target, const FileProgress &progress = {});
     // Removes the entries matching the blank-separated `patterns` that are not in `keep`, except
     // files modified at or after `keepModifiedSince` (when valid): such a file may belong to a

@@ -605,28 +605,33 @@ QString ProjectXml::checkImagePath(const QString &value, const QString &name, co
 FrameRead ProjectXml::readFrame(const AttributeMap &a, const FrameFolders &folders)
 {
     FrameRead read;
-    const QString capTumb = frameAttribute(a, QStringLiteral("capTumb"), true, folders, &read.missingPaths);
-    const QString capFull = frameAttribute(a, QStringLiteral("capFull"), true, folders, &read.missingPaths);
-    const QString refTumb = frameAttribute(a, QStringLiteral("refTumb"), true, folders, &read.missingPaths);
-    const QString refFull = frameAttribute(a, QStringLiteral("refFull"), true, folders, &read.missingPaths);
+    // A picture that is not there (a drive not mounted, a file moved away) keeps its name, so
+    // that the project still names it when it comes back; a name that may not be used goes.
+    const auto picture = [&](const QString &name, bool *found = nullptr) {
+        const bool there = !frameAttribute(a, name, true, folders, &read.missingPaths).isEmpty();
+        if (found)
+            *found = there;
+        const QString value = frameAttribute(a, name, false);
+        return ProjectPaths::isBareFileName(value) ? value : QString();
+    };
+    bool capFullFound = false;
+    bool refFullFound = false;
+    const QString capTumb = picture(QStringLiteral("capTumb"));
+    const QString capFull = picture(QStringLiteral("capFull"), &capFullFound);
+    const QString refTumb = picture(QStringLiteral("refTumb"));
+    const QString refFull = picture(QStringLiteral("refFull"), &refFullFound);
 
     QVariantMap &f = read.frame;
     if (!capTumb.isEmpty())
         f.insert(QStringLiteral("capTumb"), capTumb);
-    if (!capFull.isEmpty()) {
-        f.insert(QStringLiteral("capfullmissing"), false);
+    if (!capFull.isEmpty())
         f.insert(QStringLiteral("capFull"), capFull);
-    } else {
-        f.insert(QStringLiteral("capfullmissing"), true);
-    }
+    f.insert(QStringLiteral("capfullmissing"), !capFullFound);
     if (!refTumb.isEmpty())
         f.insert(QStringLiteral("refTumb"), refTumb);
-    if (!refFull.isEmpty()) {
-        f.insert(QStringLiteral("reffullmissing"), false);
+    if (!refFull.isEmpty())
         f.insert(QStringLiteral("refFull"), refFull);
-    } else {
-        f.insert(QStringLiteral("reffullmissing"), true);
-    }
+    f.insert(QStringLiteral("reffullmissing"), !refFullFound);
     const int mirrored = intAttribute(a, QStringLiteral("mirrored"), 0);
     const int phase = intAttribute(a, QStringLiteral("phase"), 0);
     const int staticState = intAttribute(a, QStringLiteral("static"), -1);

@@ -71,7 +71,7 @@ public:
         QList<QPair<QString, int>> steps;
         bool insideProject = false; // the file already lies in the target folder
         bool copyEncoded = false;
-        QByteArray copy; // the re-encoded picture
+        QByteArray copy; // the picture re-encoded, or its own bytes under a new name
         QByteArray thumb; // the thumbnail as JPEG
     };
 
@@ -150,6 +150,7 @@ private:
     // target only at a successful end of a file written whole (`whole`); otherwise it is
     // removed. Answers the target's path.
     QString temporaryVideoBase() const;
+    static void removeLeftTemporaries(const QString &videoDir);
     QString settleVideoFile(const QString &written, bool whole);
     PreparedImport prepareImport(const QString &path) const;
     ItemResult runImportItem(int index, QFuture<PreparedImport> prepared);

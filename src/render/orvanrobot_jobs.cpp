@@ -16,6 +16,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <filesystem>
@@ -71,6 +72,7 @@ void OrvanRobot::renderVideo(WebcamGlobal *global, FramesModel *kadry)
         return;
     }
     m_outBase = m_videoDir + renderBaseName(global->renderFileName());
+    removeLeftTemporaries(m_videoDir);
 
     bool failed = false;
     if (m_width < exportVideoMinFrameWidth || m_height < exportVideoMinFrameHeight) {
@@ -120,6 +122,20 @@ QString OrvanRobot::temporaryVideoBase() const
                 + QString::number(QRandomGenerator::global()->generate() & 0xffffff, 16);
         if (!QFileInfo::exists(QVideoEncoder::fileNameFor(base, m_formatName)))
             return base;
+    }
+}
+
+void OrvanRobot::removeLeftTemporaries(const QString &videoDir)
+{
+    // Named as temporaryVideoBase() names them; one job runs at a time, so any such file is
+    // what a render ended by a crash left behind.
+    static const QRegularExpression temporary(QStringLiteral("^\\..+-render-[0-9a-f]{1,6}(-[a-z]+)?\\.[a-z0-9]+$"));
+    const QStringList names = QDir(videoDir).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(videoDir + name))
+            qDebug().noquote() << QStringLiteral("Removed the temporary video file '%1' left behind").arg(name);
     }
 }
 
@@ -276,7 +292,14 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
     if (target.isEmpty())
         return fail(tr("Creating thumbs: Target dir is not specified"));
     out.insideProject = QFileInfo(target).exists() && canonicalDir(info.absolutePath()) == canonicalDir(target);
-    if (!out.insideProject && JpegCodec::isJpegName(path))
+    // A name that the project file cannot hold gets a copy under a name it can: the same bytes.
+    if (out.insideProject && Ek::fileNameChars(info.fileName()) != info.fileName()) {
+        out.insideProject = false;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            out.copy = file.readAll();
+    }
+    if (!out.insideProject && out.copy.isEmpty() && JpegCodec::isJpegName(path))
         out.copy = JpegCodec::encode(picture);
     if (!out.insideProject && out.copy.isEmpty()) {
         QBuffer buffer(&out.copy);

@@ -74,6 +74,7 @@ class MainWindow : public QQuickView
     Q_PROPERTY(QVariantMap appInfo READ appInfo NOTIFY appInfoChanged)
     Q_PROPERTY(int currentRobotJob READ currentRobotJob NOTIFY currentRobotJobChanged)
     Q_PROPERTY(bool videoRendered READ videoRendered WRITE setVideoRendered NOTIFY videoRenderedChanged)
+    Q_PROPERTY(bool robotJobFailed READ robotJobFailed NOTIFY robotJobFailedChanged)
     Q_PROPERTY(QString progressAction READ progressAction WRITE setProgressAction NOTIFY progressActionChanged)
     Q_PROPERTY(int progressTotal READ progressTotal WRITE setProgressTotal NOTIFY progressTotalChanged)
     Q_PROPERTY(int progressCurrent READ progressCurrent WRITE setProgressCurrent NOTIFY progressCurrentChanged)
@@ -266,6 +267,8 @@ public:
     // ---- Batch jobs (mainwindow_robot.cpp)
     bool videoRendered() const { return m_videoRendered; }
     void setVideoRendered(bool value);
+    // The last batch job ended by an error (not by a stop that was asked for).
+    bool robotJobFailed() const { return m_robotJobFailed; }
     Q_INVOKABLE bool runOrvanRobot(int jobtype, QStringList list = QStringList(), int importTarget = 3);
     Q_INVOKABLE void importPictures(int importTarget = 0, bool filenameAsMask = false);
     Q_INVOKABLE bool importFrames();
@@ -345,6 +348,7 @@ signals:
     void appInfoChanged();
     void currentRobotJobChanged();
     void videoRenderedChanged();
+    void robotJobFailedChanged();
     void progressActionChanged();
     void progressTotalChanged();
     void progressCurrentChanged();
@@ -413,6 +417,7 @@ private:
 
     // mainwindow_reset.cpp
     void setCurrentRobotJob(int value);
+    void setRobotJobFailed(bool value);
 
     // mainwindow_windows.cpp
     void closeSubWindows();
@@ -444,13 +449,15 @@ private:
     void doCopyToDir(const QString &capFull, const QString &refFull, const QString &video, const QString &tmp);
     void doCleanupCurrentProject(bool captured, bool reference);
     bool copyFrameWorker(const AttributeMap &attrs, const QString &importDir, const QString &contentDir);
-    bool copyProjectDirs(const QStringList &from, const QStringList &to);
+    // Copies the folders; `needed` lists the pictures the frames name (source, target).
+    bool copyProjectDirs(const QStringList &from, const QStringList &to, const QList<QPair<QString, QString>> &needed);
     bool cleanupProjectFiles(const CleanupKeepLists &lists, const QStringList &folders, const QString &contentDir,
                              const QDateTime &keepSince);
     void reportMissingImages(const QStringList &fullPaths);
     // After a Save As that could not copy every picture: back to the project it was made from,
     // which has them, with the pictures the open frames name that only the copy has.
     void returnToSaveAsOrigin();
+    void markMissingPictures(int row, const QVariantMap &frame);
     // Progress from any thread, applied in the GUI thread.
     FileProgress queuedProgress();
 
@@ -535,6 +542,7 @@ private:
     // The last job started: a stopped job may still finish its item after m_robot let it go.
     QPointer<OrvanRobot> m_lastRobot;
     bool m_videoRendered = false;
+    bool m_robotJobFailed = false;
     // A frame import: the imported project's own names, by frame, while its copies get new ones.
     QList<AttributeMap> m_importSources;
     bool m_frameImport = false;

@@ -12,9 +12,12 @@
 #include <QDebug>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QUrl>
 #include <QThreadPool>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtConcurrent>
 
@@ -98,7 +101,6 @@ void MainWindow::printPage(int printType, const QString &source)
         connect(m_printView.get(), &QWebEngineView::loadFinished, this, &MainWindow::printPDF,
                 Qt::UniqueConnection);
     connect(m_printView.get(), &QWebEngineView::printFinished, this, &MainWindow::finishPrintRequest);
-    connect(m_printView.get(), &QWebEngineView::pdfPrintingFinished, this, &MainWindow::finishPrintRequest);
     setPrintDialogOn(printType);
     m_printView->load(url);
 }
@@ -159,8 +161,28 @@ void MainWindow::printPDF(bool ok)
     }
     m_global->setLastCreatedPDF(path);
     addSetting(lastPdfDirKey, path);
-    // pdfPrintingFinished ends the request.
-    view->printToPdf(path, pdfPageLayout());
+    // The page hands the PDF over and we write it, as the program's other files: its permissions
+    // follow the umask, and an earlier file is replaced only by a whole one. The window may go
+    // before the page answers.
+    const QPointer<MainWindow> self(this);
+    view->page()->printToPdf(
+            [self, path](const QByteArray &pdf) {
+                QSaveFile file(path);
+                const bool written = !pdf.isEmpty() && file.open(QIODevice::WriteOnly)
+                        && file.write(pdf) == pdf.size() && file.commit();
+                if (!self)
+                    return;
+                QMetaObject::invokeMethod(
+                        self,
+                        [self, path, written] {
+                            if (!written)
+                                emit self->appendMessage(Ek::FileMessage, Ek::Error,
+                                                         tr("Failed to save the PDF file '%1'").arg(path));
+                            self->finishPrintRequest();
+                        },
+                        Qt::QueuedConnection);
+            },
+            pdfPageLayout());
 }
 
 void MainWindow::makeExpolist()

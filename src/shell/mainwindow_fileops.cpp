@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -94,12 +95,25 @@ bool MainWindow::copyFrameWorker(const AttributeMap &attrs, const QString &impor
     return true;
 }
 
-bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to)
+bool MainWindow::copyProjectDirs(const QStringList &from, const QStringList &to, const QList<QPair<QString, QString>> &needed)
 {
-    const FileProgress progress = queuedProgress();
+    FileProgress progress = queuedProgress();
+    QSet<QString> failed;
+    const auto report = progress.failed;
+    progress.failed = [&failed, report](const QString &target) {
+        failed.insert(target);
+        if (report)
+            report(target);
+    };
     bool result = true;
     for (int i = 0; i < from.size() && i < to.size(); ++i)
         result = FileOperations::copyDir(from.at(i), to.at(i), progress) && result;
+    // A picture a frame names that the copy passed over (a link, a hidden or unreadable file)
+    // is missing in the new project; other entries passed over are not the project's.
+    for (const auto &picture : needed) {
+        if (!failed.contains(picture.second) && QFileInfo::exists(picture.first) && !QFileInfo::exists(picture.second))
+            progress.failed(picture.second);
+    }
     return result;
 }
 
@@ -126,6 +140,17 @@ bool MainWindow::cleanupProjectFiles(const CleanupKeepLists &lists, const QStrin
             FileOperations::removeTree(dir, contentDir);
     }
     return true;
+}
+
+// A frame appended takes its pictures as found; one read with a name whose picture is not
+// there keeps the name and is marked missing.
+void MainWindow::markMissingPictures(int row, const QVariantMap &frame)
+{
+    const QModelIndex index = m_model->index(row);
+    if (frame.value(QStringLiteral("capfullmissing")).toBool() && frame.contains(QStringLiteral("capFull")))
+        m_model->setData(index, true, Ek::CapFullMissing);
+    if (frame.value(QStringLiteral("reffullmissing")).toBool() && frame.contains(QStringLiteral("refFull")))
+        m_model->setData(index, true, Ek::RefFullMissing);
 }
 
 // ---- launchers (GUI thread); the caller has set the operation
@@ -192,8 +217,23 @@ void MainWindow::doCopyToDir(const QString &capFull, const QString &refFull, con
     m_failedCopies = std::make_shared<std::atomic<int>>(0);
     const QStringList from{capFull, refFull, video, tmp};
     const QStringList to{m_capFullDirPath, m_refFullDirPath, m_videoDirPath, m_tmpDirPath};
+    // The pictures the frames of the file just written name, from the old folders to the new.
+    QList<QPair<QString, QString>> needed;
+    const QString thumbs = thumbsDirName + pathSeparator;
+    for (const AttributeMap &a : ProjectXml::frameAttributes(m_projectDocument.documentElement())) {
+        const QList<std::tuple<QString, QString, QString>> pictures{
+                {QStringLiteral("capFull"), capFull, m_capFullDirPath},
+                {QStringLiteral("capTumb"), capFull + thumbs, m_capFullDirPath + thumbs},
+                {QStringLiteral("refFull"), refFull, m_refFullDirPath},
+                {QStringLiteral("refTumb"), refFull + thumbs, m_refFullDirPath + thumbs}};
+        for (const auto &[key, source, target] : pictures) {
+            const QString name = a.value(key);
+            if (ProjectPaths::isBareFileName(name))
+                needed.append({QDir::cleanPath(source + name), QDir::cleanPath(target + name)});
+        }
+    }
     m_operationWatcher.setFuture(
-            QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyProjectDirs, this, from, to));
+            QtConcurrent::run(QThreadPool::globalInstance(), &MainWindow::copyProjectDirs, this, from, to, needed));
 }
 
 void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
@@ -204,9 +244,17 @@ void MainWindow::doCleanupCurrentProject(bool captured, bool reference)
     }
     // The lists are taken now: a save during the clean-up rebuilds the document. A picture
     // written after the document was built (a capture meanwhile, or one on its way when it
-    // was built) is not in the lists and stays.
-    const CleanupKeepLists lists =
-            ProjectXml::keepLists(ProjectXml::frameAttributes(m_projectDocument.documentElement()), captured, reference);
+    // was built) is not in the lists and stays. So does every picture that an undo or redo
+    // would bring back.
+    QList<AttributeMap> named = ProjectXml::frameAttributes(m_projectDocument.documentElement());
+    const bool written = !named.isEmpty();
+    for (const Frame &f : m_model->framesInHistory())
+        named.append({{QStringLiteral("capFull"), f.capFull},
+                      {QStringLiteral("capTumb"), f.capTumb},
+                      {QStringLiteral("refFull"), f.refFull},
+                      {QStringLiteral("refTumb"), f.refTumb}});
+    CleanupKeepLists lists = ProjectXml::keepLists(named, captured, reference);
+    lists.hasFrames = written;
     const QStringList folders{m_capFullDirPath, m_capTiffDirPath, m_capTumbDirPath, m_refFullDirPath, m_refTumbDirPath};
     const QDateTime keepSince = m_projectDocumentBuilt.isValid() ? m_projectDocumentBuilt.addSecs(-cleanupGraceSeconds)
                                                                  : QDateTime::currentDateTime().addSecs(-cleanupGraceSeconds);
@@ -285,6 +333,7 @@ void MainWindow::threadedOperationFinished()
             emit progressCurrentChanged();
             reportMissingImages(read.missingPaths);
             m_model->appendFrame(read.frame, false, m_model->framesCount(), false, true, true);
+            markMissingPictures(m_model->framesCount() - 1, read.frame);
             if (m_frameCursor >= m_frameNodes.count()) {
                 setProgressAction(QString());
                 m_progressCurrent = 0;

@@ -150,9 +150,7 @@ void MainWindow::refuseSave(int operation)
     default: text = tr("Not saved: the exposure sheet is being made"); break;
     }
     qDebug().noquote() << QStringLiteral("saveProjectXmlFile: file operation %1 is running, not saved").arg(operation);
-    setErrorString(text, Ek::Error);
-    // The progress dialog lists the message beside the operation's progress.
-    emit progressTotalChanged();
+    emit appendMessage(Ek::FileMessage, Ek::Error, text);
 }
 
 void MainWindow::setLightboxMode(int value)
@@ -247,13 +245,13 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
     int mode = m_legacyProject ? int(Ek::SaveProjectAs) : saveMode;
     const bool isNew = mode == Ek::NewProject;
 
-    // A running operation works on the project's folders and lists: a save now could move the
-    // project away from them or mark it saved before its pictures are in place. Only the file
-    // itself may be written meanwhile, once the frame list is complete.
+    // A running operation works on the project's folders and lists: a Save As now would move
+    // the project away from them. The file itself is written meanwhile once the frame list is
+    // complete; the follow-up of the save (marking it saved, the clean-up) is skipped.
     const int operation = m_currentThreadOperation;
     const bool framesIncomplete = operation == Ek::oAddFrames || operation == Ek::oCopyFrames;
-    if (!isNew && !chainSave && operation != Ek::oNoOperation
-        && (mode != Ek::SaveProjectXMLonly || framesIncomplete)) {
+    const bool fileOnly = mode == Ek::SaveProject || mode == Ek::SaveProjectAndCleanup || mode == Ek::SaveProjectXMLonly;
+    if (!isNew && !chainSave && operation != Ek::oNoOperation && (!fileOnly || framesIncomplete)) {
         refuseSave(operation);
         return false;
     }
@@ -366,6 +364,10 @@ bool MainWindow::saveProject(int saveMode, bool chainSave)
             doCleanupCurrentProject(true, true);
         } else {
             qDebug().noquote() << QStringLiteral("saveProjectXmlFile: Cannot cleanup on Save project. Thread is busy");
+            // A Save As copy and a clean-up end with a clean-up of their own.
+            if (m_currentThreadOperation != Ek::oCopyFramesOnSaveAs && m_currentThreadOperation != Ek::oCleanupProject)
+                emit appendMessage(Ek::FileMessage, Ek::Warning,
+                                   tr("Saved without the clean-up: another file operation is running"));
         }
         return true;
     case Ek::SaveProjectXMLonly:

@@ -47,6 +47,14 @@ void MainWindow::setVideoRendered(bool value)
     emit videoRenderedChanged();
 }
 
+void MainWindow::setRobotJobFailed(bool value)
+{
+    if (value == m_robotJobFailed)
+        return;
+    m_robotJobFailed = value;
+    emit robotJobFailedChanged();
+}
+
 bool MainWindow::runOrvanRobot(int jobtype, QStringList list, int importTarget)
 {
     if (!m_projectLoaded || m_projContntDirPath.isEmpty()) {
@@ -71,6 +79,10 @@ bool MainWindow::runOrvanRobot(int jobtype, QStringList list, int importTarget)
         previous->waitForEnd();
     }
 
+    // What the last job made is no longer shown as this one's.
+    setRobotJobFailed(false);
+    if (m_videoRendered)
+        setVideoRendered(false);
     auto *robot = new OrvanRobot;
     m_robot = robot;
     m_lastRobot = robot;
@@ -96,8 +108,12 @@ bool MainWindow::runOrvanRobot(int jobtype, QStringList list, int importTarget)
             setErrorString(text, level);
     });
     connect(robot, &OrvanRobot::complete, this, [this, robot](const QString &text) {
-        if (m_robot == robot)
-            stopOrvanRobot(text);
+        if (m_robot != robot)
+            return;
+        // A job that ends here without having completed was ended by an error.
+        if (m_currentRobotJob != Ek::NoJob)
+            setRobotJobFailed(!robot->completed());
+        stopOrvanRobot(text);
     });
 
     switch (jobtype) {
@@ -137,9 +153,10 @@ void MainWindow::stopOrvanRobot(QString retval)
     if (m_currentRobotJob == Ek::GenThumbnails)
         emit connectModel();
     if (m_currentRobotJob == Ek::RenderVideo && robot->completed() && !retval.isEmpty()) {
-        if (fileExists(retval))
+        if (fileExists(retval)) {
             m_global->setLastRenderedPath(retval);
-        else
+            setVideoRendered(true);
+        } else
             qDebug().noquote() << "Tried to gen video, but no generated file was found: " + retval + "<--";
     }
     robot->stop();

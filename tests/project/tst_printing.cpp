@@ -19,9 +19,18 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 // A print dialog that accepts and points the printer at a PDF file, as a user choosing
 // "print to file" would.
@@ -79,6 +88,7 @@ private slots:
     void exposureSheetPdf_data();
     void exposureSheetPdf();
     void cancelledPdfDialog();
+    void pdfThatCannotBeWritten();
     void printerThroughThePrintDialog();
     void printDialogCancelled();
 
@@ -181,6 +191,8 @@ void TstPrinting::pdfThroughTheSaveDialog()
     dialogs->fileAnswers << pdf;
     std::unique_ptr<MainWindow> window(newWindow(dialogs));
     QSignalSpy messages(window.get(), &MainWindow::appendMessage);
+    const mode_t before = umask(0022);
+    auto restore = qScopeGuard([before] { umask(before); });
 
     window->printPage(Ek::PrintToPDF, fileUrl(m_page));
     QCOMPARE(window->printDialogOn(), int(Ek::PrintToPDF));
@@ -207,6 +219,8 @@ void TstPrinting::pdfThroughTheSaveDialog()
     QCOMPARE(window->getSetting("lastpdfdir", QString()).toString(), pdf);
     QCOMPARE(window->webcamGlobal()->lastCreatedPDF(), pdf);
     QVERIFY(QFile::exists(pdf));
+    // Like the program's other files, the PDF follows the umask.
+    QCOMPARE(modeOf(pdf), 0666 & ~0022);
 
     // A4 page box, in points.
     const QString info = run("pdfinfo", {"-box", pdf});
@@ -230,9 +244,11 @@ void TstPrinting::pdfThroughTheSaveDialog()
 
     // The next dialog starts at the last PDF.
     dialogs->fileAnswers << m_dir.filePath("picture.pdf");
+    umask(0002);
     window->printPage(Ek::PrintToPDF, fileUrl(m_picturePage));
     QTRY_COMPARE_WITH_TIMEOUT(window->printDialogOn(), int(Ek::NoPrint), 60000);
     QCOMPARE(dialogs->calls.at(1).dir, pdf);
+    QCOMPARE(modeOf(m_dir.filePath("picture.pdf")), 0666 & ~0002);
     // A local page's local picture is printed.
     const QString images = run("pdfimages", {"-list", m_dir.filePath("picture.pdf")});
     QVERIFY2(images.split('\n', Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
@@ -321,6 +337,22 @@ void TstPrinting::cancelledPdfDialog()
     QCOMPARE(dialogs->calls.at(0).dir, m_dir.filePath("earlier.pdf"));
     QCOMPARE(window->getSetting("lastpdfdir", QString()).toString(), m_dir.filePath("earlier.pdf"));
     QCOMPARE(window->webcamGlobal()->lastCreatedPDF(), QString("earlier"));
+}
+
+void TstPrinting::pdfThatCannotBeWritten()
+{
+    auto *dialogs = new ScriptedDialogs;
+    const QString pdf = m_dir.filePath("gone/sheet.pdf");
+    dialogs->fileAnswers << pdf;
+    std::unique_ptr<MainWindow> window(newWindow(dialogs));
+    QSignalSpy messages(window.get(), &MainWindow::appendMessage);
+    window->printPage(Ek::PrintToPDF, fileUrl(m_page));
+    QTRY_COMPARE_WITH_TIMEOUT(window->printDialogOn(), int(Ek::NoPrint), 60000);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(0).toInt(), int(Ek::FileMessage));
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Error));
+    QCOMPARE(messages.at(0).at(2).toString(), QStringLiteral("Failed to save the PDF file '%1'").arg(pdf));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void TstPrinting::printerThroughThePrintDialog()

@@ -356,9 +356,11 @@ void TstProjectXml::frameElements_data()
     QTest::newRow("no phase, no static") << "capFull=a.jpg"
                                          << "capFull=a.jpg,capfullmissing=false,mirrored=false,reffullmissing=true,static=-1"
                                          << 0;
-    QTest::newRow("picture gone") << "capFull=gone.jpg;capTumb=a_t.jpg"
-                                  << "capTumb=a_t.jpg,capfullmissing=true,mirrored=false,reffullmissing=true,static=-1"
-                                  << 1;
+    // A picture that went away keeps its name; the frame is marked missing.
+    QTest::newRow("picture gone") << "capFull=gone.jpg;capTumb=a_t.jpg;refTumb=gone_t.jpg"
+                                  << "capFull=gone.jpg,capTumb=a_t.jpg,capfullmissing=true,mirrored=false,"
+                                     "refTumb=gone_t.jpg,reffullmissing=true,static=-1"
+                                  << 2;
     // ../a.jpg exists in the content folder, but a name may not leave its own folder.
     QTest::newRow("up and out") << "capFull=../a.jpg;refTumb=../../outside.jpg"
                                 << "capfullmissing=true,mirrored=false,reffullmissing=true,static=-1" << 2;

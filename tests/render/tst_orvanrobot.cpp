@@ -52,6 +52,7 @@ private slots:
     void renderKeepsPreviousVideo();
     void renderOntoAFullDisk_data();
     void renderOntoAFullDisk();
+    void renderRemovesTemporariesLeftBehind();
     void stopPartWay();
     void stopDuringLastItem();
     void stopThenRestart();
@@ -335,6 +336,31 @@ void TestOrvanRobot::renderOntoAFullDisk()
     QCOMPARE(done.errors, QStringList());
     QVERIFY(done.completedAtEnd);
     QCOMPARE(probeVideo(video).decodedFrames, frames);
+}
+
+// The hidden temporaries of renders ended by a crash go at the next render; nothing else does.
+void TestOrvanRobot::renderRemovesTemporariesLeftBehind()
+{
+    ProjectFixture p(3);
+    p.model.setTimelineRangeEnd(2);
+    const QString dir = p.content + "video/";
+    QDir().mkpath(dir);
+    const QStringList left{".videotest-render-3fa2c1.avi", ".take-render-a0-uncompressed.avi", ".take-render-b9.webm"};
+    const QStringList others{".directory", "notes-render-abc.avi", ".take-render-xyz.avi", "keep.avi"};
+    for (const QString &name : left + others) {
+        QFile f(dir + name);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+    }
+    OrvanRobot *robot = p.newRobot();
+    RobotLog log(robot);
+    robot->renderVideo(&p.global, &p.model);
+    QVERIFY(log.waitComplete());
+    QCOMPARE(log.errors, QStringList());
+    QStringList expected = others + QStringList{"videotest.avi"};
+    expected.sort();
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    QCOMPARE(names, expected);
 }
 
 void TestOrvanRobot::stopPartWay()

@@ -117,6 +117,7 @@ private slots:
     void brokenFileLeavesNoEarlierFrames();
     void openAppendsFramesInOrder();
     void openWithoutFrames();
+    void missingPicturesKeepTheirNames();
     void stopDuringLoading();
     void newProject();
     void saveAsChain();
@@ -126,11 +127,15 @@ private slots:
     void shortenedNameAsksBeforeReplacing();
     void saveAndCleanup();
     void cleanupWithoutFramesRemovesNothing();
+    void cleanupKeepsWhatUndoBringsBack_data();
+    void cleanupKeepsWhatUndoBringsBack();
     void savingWhileLoadingIsRefused();
     void openingWhileLoadingIsRefused();
     void failedWriteKeepsOldFileAndChangedMark();
     void saveAsWithFailedCopiesStaysChanged_data();
     void saveAsWithFailedCopiesStaysChanged();
+    void saveAsPassesOverWhatNoFrameNeeds_data();
+    void saveAsPassesOverWhatNoFrameNeeds();
     void everyProjectWriterOnAFullDisk_data();
     void everyProjectWriterOnAFullDisk();
     void incompleteSaveAsGoesOnWithTheOriginal_data();
@@ -338,10 +343,10 @@ void TstMainWindowProject::openAppendsFramesInOrder()
 
     QStringList expected;
     for (int i = 0; i < n; ++i)
-        expected << (i == 1 || i == 300 ? QStringLiteral("-") : QStringLiteral("f%1.jpg").arg(i));
+        expected << QStringLiteral("f%1.jpg").arg(i);
     QCOMPARE(capNames(model), expected.join(','));
-    QVERIFY(model->frames().at(1).capFullMissing);
-    QVERIFY(model->frames().at(1).capTumb.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(model->frames().at(i).capFullMissing, i == 1);
     QCOMPARE(messages.count(), 4); // picture and thumbnail of two frames
     QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Warning));
     QVERIFY(messages.at(0).at(2).toString().startsWith("Image file doesn't exist at " + m_root + "/long_files/cap/"));
@@ -358,6 +363,44 @@ void TstMainWindowProject::openWithoutFrames()
     QVERIFY(w->projectLoaded());
     QCOMPARE(operation.count(), 0);
     QCOMPARE(w->progressTotal(), 0);
+}
+
+// Frame 1 lost its picture and thumbnail, frame 2 its picture only (a drive not mounted, a file
+// moved away): saved and cleaned up meanwhile, the project still names them when they are back.
+void TstMainWindowProject::missingPicturesKeepTheirNames()
+{
+    const QString path = makeProject(m_root, "gone", 3, {1});
+    const QString cap = m_root + "/gone_files/cap/";
+    const QByteArray picture2 = read(cap + "f2.jpg");
+    QVERIFY(QFile::rename(cap + "f2.jpg", m_root + "/f2.jpg"));
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    const auto marks = [&] {
+        QStringList list;
+        for (const Frame &f : w->framesModel()->frames())
+            list << f.capFull + "/" + f.capTumb + (f.capFullMissing ? " missing" : "");
+        return list.join(',');
+    };
+    const QString named = "f0.jpg/t0.jpg,f1.jpg/t1.jpg missing,f2.jpg/t2.jpg missing";
+    QCOMPARE(marks(), named);
+
+    w->webcamGlobal()->setMovieTitle("changed");
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QCOMPARE(marks(), named);
+    const QByteArray written = read(path);
+    for (const char *name : {"f1.jpg", "t1.jpg", "f2.jpg", "t2.jpg"})
+        QVERIFY2(written.contains(QByteArray("\"") + name + "\""), name);
+
+    write(cap + "f1.jpg", "F1");
+    write(cap + "tmb/t1.jpg", thumbnail(1));
+    QVERIFY(QFile::rename(m_root + "/f2.jpg", cap + "f2.jpg"));
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded(), 20000);
+    QCOMPARE(marks(), "f0.jpg/t0.jpg,f1.jpg/t1.jpg,f2.jpg/t2.jpg");
+    QCOMPARE(read(cap + "f2.jpg"), picture2);
 }
 
 void TstMainWindowProject::stopDuringLoading()
@@ -529,6 +572,60 @@ void TstMainWindowProject::cleanupWithoutFramesRemovesNothing()
     QCOMPARE(tree(m_root + "/A_files"), before);
 }
 
+void TstMainWindowProject::cleanupKeepsWhatUndoBringsBack_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("redo"); // undone before the clean-up, redone after it
+    QTest::newRow("Clear > Captured, undo") << "clear" << false;
+    QTest::newRow("replace capture, undo") << "replace" << false;
+    QTest::newRow("replace capture undone, redo") << "replace" << true;
+}
+
+// The clean-up runs between an edit that drops frame 1's picture and the undo (or redo) that
+// brings it back: the pictures are still there, and the file saved then names existing ones.
+void TstMainWindowProject::cleanupKeepsWhatUndoBringsBack()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, redo);
+    const QString path = makeProject(m_root, "A", 3);
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    FramesModel *model = w->framesModel();
+    if (edit == "clear") {
+        model->switchSelectionOnSingleFrame(1);
+        model->cleanSelectedCapFrames();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    } else {
+        write(w->capFullDirPath() + "new.jpg", "N");
+        write(w->capTumbDirPath() + "new_t.jpg", thumbnail(9));
+        model->modifyFrame({{"capFull", "new.jpg"}, {"capTumb", "new_t.jpg"}, {"static", -1}}, 1);
+        // The new picture starts the staticness search, during which undo waits.
+        QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+        if (redo) {
+            QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+            model->undo();
+        }
+    }
+    QCOMPARE(model->frames().at(1).capFull, edit == "clear" ? QString() : redo ? "f1.jpg" : "new.jpg");
+
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
+    WAIT_IDLE(*w);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    redo ? model->redo() : model->undo();
+    const Frame back = model->frames().at(1);
+    QCOMPARE(back.capFull, redo ? "new.jpg" : "f1.jpg");
+    QVERIFY(QFileInfo::exists(w->capFullDirPath() + back.capFull));
+    QVERIFY(QFileInfo::exists(w->capTumbDirPath() + back.capTumb));
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    for (const AttributeMap &a : ProjectXml::frameAttributes(doc.documentElement())) {
+        QVERIFY2(QFileInfo::exists(w->capFullDirPath() + a.value("capFull")), qPrintable(a.value("capFull")));
+        QVERIFY2(QFileInfo::exists(w->capTumbDirPath() + a.value("capTumb")), qPrintable(a.value("capTumb")));
+    }
+}
+
 void TstMainWindowProject::savingWhileLoadingIsRefused()
 {
     auto w = makeWindow();
@@ -594,34 +691,39 @@ void TstMainWindowProject::failedWriteKeepsOldFileAndChangedMark()
 
 void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged_data()
 {
-    QTest::addColumn<QString>("uncopied"); // below the content folder, where the copy fails
+    QTest::addColumn<QString>("uncopied"); // below the content folder: frame 1's picture, which the copy misses
 
     QTest::newRow("a folder in the way") << "cap/f1.jpg";
-    QTest::newRow("a linked picture") << "cap/linked.jpg";
-    QTest::newRow("a hidden picture") << "cap/.hidden.jpg";
-    QTest::newRow("an unreadable picture") << "ref/unreadable.jpg";
+    QTest::newRow("a linked picture") << "cap/f1.jpg link";
+    QTest::newRow("a hidden picture") << "cap/.f1.jpg";
+    QTest::newRow("an unreadable thumbnail") << "cap/tmb/t1.jpg unreadable";
 }
 
 void TstMainWindowProject::saveAsWithFailedCopiesStaysChanged()
 {
     QFETCH(QString, uncopied);
+    const QString how = uncopied.section(' ', 1);
+    uncopied = uncopied.section(' ', 0, 0);
+    const QString path = makeProject(m_root, "A", 2);
+    const QString source = m_root + "/A_files/" + uncopied;
+    if (how == "link") {
+        QVERIFY(QFile::rename(source, m_root + "/elsewhere.jpg"));
+        QVERIFY(QFile::link(m_root + "/elsewhere.jpg", source));
+    } else if (how == "unreadable") {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(source, {}));
+    } else if (uncopied.contains("/.")) {
+        // The frame names a hidden file.
+        QVERIFY(QFile::rename(m_root + "/A_files/cap/f1.jpg", source));
+        write(path, read(path).replace("\"f1.jpg\"", "\".f1.jpg\""));
+    } else {
+        QDir().mkpath(m_root + "/B_files/" + uncopied);
+    }
     auto w = makeWindow();
-    QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
     WAIT_IDLE(*w);
     w->projectChanged();
-    const QString source = m_root + "/A_files/" + uncopied;
-    if (uncopied == "cap/f1.jpg") {
-        QDir().mkpath(m_root + "/B_files/" + uncopied);
-    } else if (uncopied.contains("linked")) {
-        QVERIFY(QFile::link(m_root + "/A_files/cap/f0.jpg", source));
-    } else {
-        write(source);
-        if (uncopied.contains("unreadable")) {
-            if (geteuid() == 0)
-                QSKIP("root reads every file");
-            QVERIFY(QFile::setPermissions(source, {}));
-        }
-    }
     m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
     QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
@@ -766,6 +868,38 @@ void TstMainWindowProject::incompleteSaveAsGoesOnWithTheOriginal()
     QCOMPARE(ProjectXml::frameAttributes(doc.documentElement()).size(), frames.size());
 }
 
+void TstMainWindowProject::saveAsPassesOverWhatNoFrameNeeds_data()
+{
+    QTest::addColumn<QString>("entry"); // below the content folder, passed over by the copy
+
+    QTest::newRow("a file manager's .directory") << "cap/.directory";
+    QTest::newRow("a render's temporary left by a crash") << "video/.videotest-render-3fa2c1.avi";
+    QTest::newRow("a link no frame names") << "cap/linked.jpg";
+}
+
+void TstMainWindowProject::saveAsPassesOverWhatNoFrameNeeds()
+{
+    QFETCH(QString, entry);
+    const QString path = makeProject(m_root, "A", 2);
+    const QString source = m_root + "/A_files/" + entry;
+    if (entry.contains("linked"))
+        QVERIFY(QFile::link(m_root + "/A_files/cap/f0.jpg", source));
+    else
+        write(source, "[Desktop Entry]");
+    auto w = makeWindow();
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    WAIT_IDLE(*w);
+    w->projectChanged();
+    m_dialogs->fileAnswers.enqueue(m_root + "/B.orvx");
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(!w->webcamGlobal()->projectChanged());
+    QVERIFY(w->allowQuietExit());
+    QCOMPARE(tree(m_root + "/B_files"), "cap/f0.jpg,cap/f1.jpg,cap/tmb/t0.jpg,cap/tmb/t1.jpg");
+}
+
 void TstMainWindowProject::saveLeavesThePendingActionToTheQuestion()
 {
     auto w = makeWindow();
@@ -819,10 +953,16 @@ void TstMainWindowProject::russianMessages()
 
     QCOMPARE(w->projectFileOpen(makeProject(m_root, "A", 2)), int(Ek::FileIsOk));
     WAIT_IDLE(*w);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
     QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
-    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProject));
+    QVERIFY(!w->saveProjectXmlFile(Ek::SaveProjectAs));
+    WAIT_IDLE(*w);
+    w->makeExpolist();
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProjectAndCleanup));
     QCoreApplication::removeTranslator(&translator);
-    QCOMPARE(w->errorString(), QStringLiteral("Не сохранено: идёт очистка папок проекта"));
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.at(0).at(2).toString(), QStringLiteral("Не сохранено: идёт очистка папок проекта"));
+    QCOMPARE(messages.at(1).at(2).toString(), QStringLiteral("Сохранено без очистки: выполняется другая операция с файлами"));
     WAIT_IDLE(*w);
 }
 
@@ -891,8 +1031,9 @@ void TstMainWindowProject::savesWaitForTheRunningOperation_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("written"); // the file is written meanwhile and the project ends saved
-    QTest::addColumn<QString>("message"); // what the user is told when the save is refused
+    QTest::addColumn<bool>("written"); // the file is written meanwhile
+    QTest::addColumn<bool>("endsSaved"); // the project is marked saved once the operation ends
+    QTest::addColumn<QString>("message"); // what the user is told in the message box, if anything
 
     const QList<QPair<QString, QString>> operations = {
         {"clean-up", "Not saved: the project folders are being cleaned up"},
@@ -901,20 +1042,26 @@ void TstMainWindowProject::savesWaitForTheRunningOperation_data()
     };
     for (const auto &op : operations) {
         const QByteArray name = op.first.toLatin1();
-        QTest::addRow("%s, save as", name.data()) << op.first << int(Ek::SaveProjectAs) << false << op.second;
-        QTest::addRow("%s, save", name.data()) << op.first << int(Ek::SaveProject) << false << op.second;
-        QTest::addRow("%s, save and clean up", name.data()) << op.first << int(Ek::SaveProjectAndCleanup) << false
-                                                            << op.second;
-        // The autosave and a capture write the file only: the frame list is complete.
-        QTest::addRow("%s, file only", name.data()) << op.first << int(Ek::SaveProjectXMLonly) << true << QString();
+        // A clean-up and a Save As end with marking the project saved, when the file holds
+        // every change; the exposure sheet does not.
+        const bool chainSaves = op.first != "exposure sheet";
+        QTest::addRow("%s, save as", name.data()) << op.first << int(Ek::SaveProjectAs) << false << false << op.second;
+        QTest::addRow("%s, save", name.data()) << op.first << int(Ek::SaveProject) << true << chainSaves << QString();
+        QTest::addRow("%s, save and clean up", name.data())
+                << op.first << int(Ek::SaveProjectAndCleanup) << true << chainSaves
+                << (chainSaves ? QString() : QStringLiteral("Saved without the clean-up: another file operation is running"));
+        QTest::addRow("%s, file only", name.data()) << op.first << int(Ek::SaveProjectXMLonly) << true << true << QString();
     }
 }
 
+// The user changes the project while a file operation runs, then saves: the file is written and
+// only the save's follow-up (marking it saved, the clean-up) is skipped; a Save As waits.
 void TstMainWindowProject::savesWaitForTheRunningOperation()
 {
     QFETCH(QString, operation);
     QFETCH(int, mode);
     QFETCH(bool, written);
+    QFETCH(bool, endsSaved);
     QFETCH(QString, message);
     auto w = makeWindow();
     const QString a = makeProject(m_root, "A", 3);
@@ -937,33 +1084,35 @@ void TstMainWindowProject::savesWaitForTheRunningOperation()
     }
     const QString path = w->projPath();
     const QByteArray before = read(path);
-    // The user changes the project while the operation runs, then saves. (A text, not a frame
-    // move: a card re-bound during a Save-As copy looks for its thumbnail in the new folder.)
+    // (A text, not a frame move: a card re-bound during a Save-As copy looks for its thumbnail
+    // in the new folder.)
     w->webcamGlobal()->setMovieTitle(QStringLiteral("changed meanwhile"));
     w->projectChanged();
     const int asked = int(m_dialogs->calls.size());
     m_dialogs->fileAnswers.enqueue(m_root + "/C.orvx");
-    QSignalSpy shown(w.get(), &MainWindow::progressTotalChanged);
+    QSignalSpy messages(w.get(), &MainWindow::appendMessage);
 
     QCOMPARE(w->saveProjectXmlFile(mode), written);
     QCOMPARE(w->projPath(), path);
     QCOMPARE(int(m_dialogs->calls.size()), asked);
-    if (!written) {
-        QCOMPARE(w->errorString(), message);
-        QVERIFY(shown.count() > 0);
+    if (!written)
         QCOMPARE(read(path), before);
+    // Told in the message box, not in the batch job's list.
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(messages.at(0).at(0).toInt(), int(Ek::FileMessage));
+        QCOMPARE(messages.at(0).at(2).toString(), message);
     }
+    QCOMPARE(w->robotErrorCount(), 0);
     WAIT_IDLE(*w);
     QCOMPARE(w->projPath(), path);
     QVERIFY(!QFileInfo::exists(m_root + "/C.orvx"));
     QVERIFY(!QFileInfo::exists(m_root + "/C_files"));
-    // Refused, the move is still to be saved: the program asks before it quits.
-    QCOMPARE(w->webcamGlobal()->projectChanged(), !written);
-    QCOMPARE(w->allowQuietExit(), written);
+    QCOMPARE(w->webcamGlobal()->projectChanged(), !endsSaved);
+    QCOMPARE(w->allowQuietExit(), endsSaved);
     QDomDocument doc;
     QVERIFY(doc.setContent(read(path)));
-    const bool titleWritten = read(path).contains("changed meanwhile");
-    QCOMPARE(titleWritten, written);
+    QCOMPARE(read(path).contains("changed meanwhile"), written);
 }
 
 void TstMainWindowProject::newProjectThatCannotBeWritten_data()

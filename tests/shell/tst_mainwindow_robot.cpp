@@ -77,6 +77,7 @@ private slots:
     void stopProgressThenImport();
     void importPictures_data();
     void importPictures();
+    void importFromTheProjectsOwnFolder();
     void legacyConversion_data();
     void legacyConversion();
     void frameImport();
@@ -264,6 +265,43 @@ void TstMainWindowRobot::importPictures()
     QTest::ignoreMessage(QtDebugMsg, "importPictures: Empty files list");
     w->importPictures(target, mask);
     QCOMPARE(m_dialogs->calls.at(1).dir, in + "/");
+}
+
+// Pictures already in the project's pictures folder, one of them under a name with a control
+// character (which the project file cannot hold): saved and opened again, each frame has its
+// picture.
+void TstMainWindowRobot::importFromTheProjectsOwnFolder()
+{
+    const QString path = makeProject(m_root, "film", 0);
+    auto w = openProject(path);
+    const QString cap = w->capFullDirPath();
+    const QString odd = QString::fromUtf8("own\x01shot.png");
+    writePicture(cap + odd, 1);
+    writePicture(cap + "plain.png", 2);
+    const QByteArray oddBytes = [&] {
+        QFile f(cap + odd);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    m_dialogs->fileListAnswers.enqueue({cap + odd, cap + "plain.png"});
+    w->importPictures(Ek::CapturedImages, false);
+    WAIT_NO_JOB(*w);
+    QCOMPARE(w->robotErrorCount(), 0);
+    const QString copy = w->framesModel()->frames().at(0).capFull;
+    QVERIFY2(copy.startsWith("ownshot_norm_") && copy.endsWith(".png"), qPrintable(copy));
+    QCOMPARE(w->framesModel()->frames().at(1).capFull, QString("plain.png"));
+    QFile copied(cap + copy);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), oddBytes);
+    QVERIFY(QFile::exists(cap + odd));
+
+    QVERIFY(w->saveProjectXmlFile(Ek::SaveProject));
+    QCOMPARE(w->projectFileOpen(path), int(Ek::FileIsOk));
+    QTRY_VERIFY_WITH_TIMEOUT(w->projectLoaded() && w->currentThreadOperation() == Ek::oNoOperation, 20000);
+    QCOMPARE(capNames(w->framesModel()), copy + ",plain.png");
+    for (const Frame &f : w->framesModel()->frames()) {
+        QVERIFY(!f.capFullMissing);
+        QVERIFY(QFile::exists(w->capTumbDirPath() + f.capTumb));
+    }
 }
 
 void TstMainWindowRobot::legacyConversion_data()

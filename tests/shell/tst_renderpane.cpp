@@ -19,10 +19,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <utility>
@@ -94,6 +96,7 @@ private slots:
     void exportSequence();
     void buttonsStopOnlyTheirJob();
     void stopFromPaneTellsTheUser();
+    void failedRenderSaysSo();
     void escapedJobDialogStaysClosed();
     void cancelLeavesNoMessageBehind();
     void sizeWatcher_data();
@@ -339,6 +342,8 @@ void TstRenderPane::stopFromPaneTellsTheUser()
     QCOMPARE(dialog->property("actionText").toString(), QString("Completed"));
     QQuickItem *message = nullptr;
     QTRY_VERIFY((message = itemWithText(dialog, "Robot: Robot stopped")));
+    // The file of a stopped render is not offered.
+    QVERIFY(!qobject_cast<QQuickItem *>(dialog->property("viewVideoButton").value<QObject *>())->isVisible());
     const QRectF shown = message->mapRectToScene(message->boundingRect());
     QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(shown));
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/render-stopped.png")));
@@ -351,6 +356,76 @@ void TstRenderPane::stopFromPaneTellsTheUser()
     f.close();
     closeLoadDialog();
     QTRY_COMPARE(m_window->robotErrorCount(), 0);
+}
+
+// A frame's picture moved away: the render fails and says so, in Russian too; its message, cut
+// in the list, is read whole in its tooltip; no video is offered. The picture back, the next
+// render completes and offers its video.
+void TstRenderPane::failedRenderSaysSo()
+{
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setMainTabsState(QStringLiteral("timingUIisOn"));
+    closeLoadDialog();
+    QVERIFY(QMetaObject::invokeMethod(child("renderPane"), "setFormat", Q_ARG(QVariant, 0)));
+    const QString picture = m_window->capFullDirPath() + m_window->framesModel()->frames().at(6).capFull;
+    QVERIFY(QFile::rename(picture, m_dir.path() + "/away.png"));
+    auto giveBack = qScopeGuard([&] { QFile::rename(m_dir.path() + "/away.png", picture); });
+    click("timingTabButton");
+    click(itemWithText(qobject_cast<QQuickItem *>(child("renderTabs")), "Video"));
+    QTRY_VERIFY(qobject_cast<QQuickItem *>(child("encodeButton"))->isVisible());
+    click("encodeButton");
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+
+    QObject *host = child("dialog");
+    QObject *loader = host->property("loader").value<QObject *>();
+    QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+    auto *dialog = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    QTRY_COMPARE(dialog->property("actionText").toString(), QString("Failed"));
+    QVERIFY(!qobject_cast<QQuickItem *>(dialog->property("viewVideoButton").value<QObject *>())->isVisible());
+    const QString whole = "Robot: Cannot load " + picture + ". Skipping image";
+    QQuickItem *message = nullptr;
+    QTRY_VERIFY((message = itemWithText(dialog, whole)));
+    QVERIFY(message->property("cut").toBool());
+    // The dialog grows when its list appears: the pointer goes over the entry once it has stayed
+    // in place for a few looks.
+    QPointF last(-1, -1);
+    int still = 0;
+    QTRY_VERIFY([&] {
+        const QPointF now = message->mapToScene(QPointF(0, 0));
+        still = std::exchange(last, now) == now ? still + 1 : 0;
+        return still >= 5;
+    }());
+    int step = 0;
+    QTRY_VERIFY([&] {
+        QTest::mouseMove(m_window, message->mapToScene(QPointF(message->width() / 2 + (++step % 2), 10)).toPoint());
+        return g->hoveredItem().value<QObject *>() == message;
+    }());
+    QQuickItem *tip = nullptr;
+    for (QQuickItem *item : m_window->rootObject()->childItems())
+        if (QByteArray(item->metaObject()->className()).startsWith("ToolTip_QMLTYPE"))
+            tip = item;
+    QVERIFY(tip);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("shown").toBool() && itemWithText(tip, whole), 5000);
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/render-failed.png")));
+
+    QTranslator russian;
+    QVERIFY(russian.load("LoadDialog.ru_RU", ":/translation"));
+    QCoreApplication::installTranslator(&russian);
+    m_window->engine()->retranslate();
+    QCOMPARE(dialog->property("actionText").toString(), QString::fromUtf8("Не выполнено"));
+    QCoreApplication::removeTranslator(&russian);
+    m_window->engine()->retranslate();
+
+    giveBack.dismiss();
+    QVERIFY(QFile::rename(m_dir.path() + "/away.png", picture));
+    closeLoadDialog();
+    click("encodeButton");
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    QTRY_VERIFY(loader->property("item").value<QObject *>() && host->property("opacity").toReal() == 1);
+    dialog = qobject_cast<QQuickItem *>(loader->property("item").value<QObject *>());
+    QTRY_COMPARE(dialog->property("actionText").toString(), QString("Completed"));
+    QTRY_VERIFY(qobject_cast<QQuickItem *>(dialog->property("viewVideoButton").value<QObject *>())->isVisible());
+    closeLoadDialog();
 }
 
 // "Cancel" in the loading dialog stops the render and closes the dialog; the stopped job's

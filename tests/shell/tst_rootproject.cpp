@@ -108,10 +108,13 @@ private slots:
     void saveOnAFullDisk_data();
     void saveOnAFullDisk();
     void captureOntoAFullDisk();
+    void replaceCaptureSavesTheFile();
     void leavingTheQuestionDropsItsAction_data();
     void leavingTheQuestionDropsItsAction();
     void answersOfTheQuestion_data();
     void answersOfTheQuestion();
+    void saveThatBecomesSaveAsCarriesOutTheAction_data();
+    void saveThatBecomesSaveAsCarriesOutTheAction();
     void propertiesSaveAndCloseWritesEveryText();
 
 private:
@@ -149,6 +152,17 @@ private:
     void click(QQuickItem *target)
     {
         QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(target));
+    }
+    // Clicks `answer` and runs the event loop until the program quits it, as it does once the
+    // answer has been carried out: true when it did within 30 s.
+    bool quitsOn(QQuickItem *answer)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(30000);
+        QTimer::singleShot(0, this, [&] { click(answer); });
+        return QCoreApplication::exec() == 0;
     }
     // Changes the open project as the user does: Ctrl+D duplicates the current frame.
     void changeProject();
@@ -363,6 +377,34 @@ void TstRootProject::captureOntoAFullDisk()
     m_window.stop();
 }
 
+// A capture in replace mode writes the project file as an appended one does: after a crash the
+// frame has its new picture, and a later clean-up does not take it for a stray.
+void TstRootProject::replaceCaptureSavesTheFile()
+{
+    const QString path = makeProject(m_dir.path(), "replace", 3);
+    start(path);
+    FramesModel *model = m_window->framesModel();
+    g()->capturingDeviceConnect();
+    QTRY_VERIFY_WITH_TIMEOUT(g()->connected() && g()->ready(), 15000);
+    g()->setCaptureMode(Ek::CaptureModeReplace);
+    model->setCurrentIndex(1);
+    g()->globalDismiss();
+    const QString before = model->frames().at(1).capFull;
+    key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(model->frames().at(1).capFull != before && g()->capturingInprogress() == -1, 30000);
+    QCOMPARE(model->framesCount(), 3);
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(path)));
+    const QList<AttributeMap> written = ProjectXml::frameAttributes(doc.documentElement());
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(written.at(1).value("capFull"), model->frames().at(1).capFull);
+    QCOMPARE(written.at(1).value("capTumb"), model->frames().at(1).capTumb);
+    QVERIFY(!g()->projectChanged());
+    g()->capturingDeviceDisconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(!g()->connected(), 10000);
+}
+
 void TstRootProject::changeProject()
 {
     FramesModel *model = m_window->framesModel();
@@ -390,7 +432,7 @@ void TstRootProject::leavingTheQuestionDropsItsAction_data()
     QTest::newRow("Escape") << "Escape";
     QTest::newRow("close button") << "close button";
     QTest::newRow("another dialog") << "another dialog";
-    QTest::newRow("left open while the autosave saves") << "autosave";
+    QTest::newRow("left open while the autosave comes") << "autosave";
 }
 
 // Ctrl+Q asks; the question goes without an answer; a later save keeps the program open.
@@ -413,8 +455,11 @@ void TstRootProject::leavingTheQuestionDropsItsAction()
         QTRY_VERIFY(item(QStringLiteral("saveConfirmDialog")) == nullptr);
         m_window->setProgressTotal(0);
     } else {
+        // The autosave waits: "Don't save" may still decline the change.
+        const QByteArray before = read(path);
         emit g()->autosave();
-        QTRY_VERIFY(!g()->projectChanged());
+        QCOMPARE(read(path), before);
+        QVERIFY(g()->projectChanged());
         QVERIFY(!quitStarted());
         QVERIFY(item(QStringLiteral("saveConfirmDialog")));
         key(Qt::Key_Escape);
@@ -479,15 +524,11 @@ void TstRootProject::answersOfTheQuestion()
     const QRectF shown = answer->mapRectToScene(QRectF(0, 0, answer->width(), answer->height()));
     QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(shown));
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/save-question-%1.png").arg(locale)));
+    // The autosave comes while the question is shown.
+    emit g()->autosave();
 
     if (command == "quit") {
-        // The program quits its event loop once the answer has been carried out.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(30000);
-        QTimer::singleShot(0, this, [&] { click(answer); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitsOn(answer));
         QVERIFY(quitStarted());
     } else {
         click(answer);
@@ -502,6 +543,60 @@ void TstRootProject::answersOfTheQuestion()
         QCOMPARE(read(path).count("<Frame "), 3);
     else
         QCOMPARE(read(path), before);
+}
+
+void TstRootProject::saveThatBecomesSaveAsCarriesOutTheAction_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Ctrl+Q, Save") << "quit";
+    QTest::newRow("Ctrl+O, Save") << "open";
+}
+
+// A converted legacy project is saved under a new name, its pictures copied in the background:
+// once that save has ended saved, the program quits or opens the other project.
+void TstRootProject::saveThatBecomesSaveAsCarriesOutTheAction()
+{
+    QFETCH(QString, command);
+    const QString camera = m_dir.path() + "/old_files/camera/";
+    QVERIFY(QDir().mkpath(camera));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(plainPicture(QSize(320, 240), QColor::fromHsv(i * 70, 160, 200)).save(camera + QString::number(i) + ".jpg"));
+    const QString legacy = m_dir.path() + "/old.orv";
+    writeOld(legacy, "<Project><Version ver=\"2.5\"/></Project>");
+    const QString other = makeProject(m_dir.path(), "other", 1);
+    const QString converted = m_dir.path() + "/converted.orvx";
+    start(legacy);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->currentRobotJob() == Ek::NoJob && m_window->framesModel()->framesCount() == 3,
+                             20000);
+    QVERIFY(m_window->legacyProject());
+    // The loading dialog lists "Legacy version (2.5). Converting...": closed as the user does.
+    QVERIFY(m_window.closeLoadDialog());
+    m_dialogs->fileAnswers.enqueue(converted);
+    if (command == "open")
+        m_dialogs->fileAnswers.enqueue(other);
+    key(command == "quit" ? Qt::Key_Q : Qt::Key_O, Qt::ControlModifier);
+    QQuickItem *dialog = question();
+    QVERIFY(dialog);
+    const QPointer<QQuickItem> shownQuestion(dialog);
+    static_cast<ModalDialogs *>(m_dialogs)->answerWhen = [shownQuestion] { return shownQuestion.isNull(); };
+    QQuickItem *answer = item("confirmButton");
+    QVERIFY(answer);
+
+    if (command == "quit") {
+        QVERIFY(quitsOn(answer));
+        QVERIFY(quitStarted());
+    } else {
+        click(answer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->projPath(), other, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->projectLoaded() && m_window->currentThreadOperation() == Ek::oNoOperation, 20000);
+        QCOMPARE(m_window->framesModel()->framesCount(), 1);
+    }
+    QDomDocument doc;
+    QVERIFY(doc.setContent(read(converted)));
+    const QList<AttributeMap> written = ProjectXml::frameAttributes(doc.documentElement());
+    QCOMPARE(written.size(), 3);
+    for (const AttributeMap &a : written)
+        QVERIFY(QFileInfo::exists(m_dir.path() + "/converted_files/cap/" + a.value("capFull")));
 }
 
 // Texts typed into two fields, neither confirmed with Return, then "Save and close".

@@ -30,7 +30,7 @@ Item {
                 if (f === current)
                     continue
                 var fe = FramesModel.get(f)
-                if (!fe || fe.capFull === undefined || fe.capFull === "")
+                if (!fe || fe.capFull === undefined || fe.capFull === "" || fe.capfullmissing === true)
                     continue
                 list.unshift({ url: frameUrl(fe.capFull), frame: f })
             }
@@ -39,7 +39,7 @@ Item {
                 if (p === current)
                     continue
                 var pe = FramesModel.get(p)
-                if (!pe || pe.capFull === undefined || pe.capFull === "")
+                if (!pe || pe.capFull === undefined || pe.capFull === "" || pe.capfullmissing === true)
                     continue
                 list.push({ url: frameUrl(pe.capFull), frame: p })
             }

@@ -36,6 +36,8 @@ WebCamera {
         if (WebcamGlobal.captureMode === Ek.CaptureModeReplace && row >= 0 && row < FramesModel.framesCount) {
             FramesModel.modifyFrame(map, row)
             FramesModel.timelineChanged()
+            // Saved at once, as an appended capture is.
+            appWindow.saveProjectFile(Ek.SaveProjectXMLonly)
         } else if (WebcamGlobal.captureMode === Ek.CaptureModeAppend || WebcamGlobal.captureMode === Ek.CaptureModeReplace) {
             FramesModel.appendFrame(map, true, -1, true, false)
         }

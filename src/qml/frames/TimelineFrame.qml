@@ -13,8 +13,10 @@ Item {
                                     && (owner.bandLeft === index || owner.bandRight === index)
     property bool pressed: mouse.pressed
 
+    // A frame keeps the names of pictures that went away: their cards show the empty frame.
     function thumbSource(dir, name) {
-        return name === undefined || name === "" ? emptyFrameImage : prfx + dir + name
+        return name === undefined || name === "" || !MainWindow.fileExists(dir + name) ? emptyFrameImage
+                                                                                      : prfx + dir + name
     }
 
     // The thumbnails fit the strip's height: two rows in the double-decker mode, one otherwise.

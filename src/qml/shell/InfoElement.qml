@@ -10,6 +10,9 @@ Rectangle {
     property int maxHeight: 300
     property bool expanded: false
     readonly property bool cut: label.truncated
+    // A cut text can be read whole in the tooltip (or by a click, which expands it).
+    readonly property string toolTip: cut ? text : ""
+    readonly property int tooltipWordWrap: Text.Wrap
 
     function toggle() {
         if (expanded) {
@@ -42,7 +45,7 @@ Rectangle {
         width: label.width
         text: element.text
         textFormat: Text.PlainText
-        wrapMode: Text.WrapAnywhere
+        wrapMode: Text.Wrap
         font.pixelSize: 10
     }
     Text {
@@ -55,14 +58,25 @@ Rectangle {
         text: element.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        wrapMode: element.expanded ? Text.WrapAnywhere : Text.NoWrap
+        wrapMode: element.expanded ? Text.Wrap : Text.NoWrap
         maximumLineCount: element.expanded ? 100 : 1
         color: element.expanded || !truncated ? "#CDCDCD" : "#02a1fd"
         font.pixelSize: 10
     }
     MouseArea {
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: label.truncated ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: element.toggle()
+        onEntered: {
+            if (WebcamGlobal.showToolTips) {
+                WebcamGlobal.hoveredItem = element
+                WebcamGlobal.currWinId = winId
+            }
+        }
+        onExited: {
+            if (WebcamGlobal.hoveredItem === element)
+                WebcamGlobal.hoveredItem = null
+        }
     }
 }

@@ -22,6 +22,10 @@ Rectangle {
     // The batch job the progress dialog reports on, noted when it starts: a short job can end
     // before the dialog host has loaded the dialog.
     property int lastRobotJob: Ek.NoJob
+    // The save question was answered; its answer is carried out on the next turn.
+    property bool answerPending: false
+    // The action of a "Save" answer whose save still runs in the background, or null.
+    property var actionAfterSave: null
     readonly property int maxMessages: messages.maxItems
     readonly property alias robotMessgModel: robotMessgModel
     readonly property alias messagesModel: messagesModel
@@ -191,16 +195,33 @@ Rectangle {
         var action = WebcamGlobal.afterConfirmAction
         var path = WebcamGlobal.openProjectAfterConfirmPath
         WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
+        answerPending = true
         MainWindow.qmlDialogUrl = ""
         Qt.callLater(resumeAfterQuestion, save, action, path)
     }
     function resumeAfterQuestion(save, action, path) {
+        answerPending = false
         if (save) {
             saveProject(Ek.SaveProject)
-            // Refused, failed or not complete yet: the user stays with the project.
-            if (WebcamGlobal.projectChanged || !MainWindow.allowQuietExit)
+            // Refused or failed: the user stays with the project. A save that goes on in the
+            // background (the copy of a Save As) carries the action out once it ends saved.
+            if (WebcamGlobal.projectChanged || !MainWindow.allowQuietExit) {
+                if (MainWindow.currentThreadOperation !== Ek.ONoOperation)
+                    actionAfterSave = { action: action, path: path }
                 return
+            }
         }
+        carryOutAfterQuestion(save, action, path)
+    }
+    function resumeAfterSave() {
+        if (actionAfterSave === null || MainWindow.currentThreadOperation !== Ek.ONoOperation)
+            return
+        var pending = actionAfterSave
+        actionAfterSave = null
+        if (!WebcamGlobal.projectChanged && MainWindow.allowQuietExit)
+            carryOutAfterQuestion(true, pending.action, pending.path)
+    }
+    function carryOutAfterQuestion(save, action, path) {
         switch (action) {
         case Ek.QuitAfterConfirm:
             MainWindow.quit(!save)
@@ -520,8 +541,13 @@ Rectangle {
         }
         function onCurrentActiveTabChanged() { WebcamGlobal.montageMode = WebcamGlobal.currentActiveTab === Ek.TimingTab }
         function onAutosave() {
-            if (!MainWindow.isLisk)
-                appWindow.saveProjectFile(Ek.SaveProjectXMLonly)
+            // While the save question is open, or its answer not yet carried out, a save would
+            // write what "Don't save" declines: the autosave waits for its next turn.
+            if (MainWindow.isLisk || MainWindow.qmlDialogUrl === "SaveConfirmDialog.qml" || appWindow.answerPending) {
+                console.debug("Autosave waits for the save question")
+                return
+            }
+            appWindow.saveProjectFile(Ek.SaveProjectXMLonly)
         }
         function onGotVideoPlaybackErrorChanged() {
             if (WebcamGlobal.gotVideoPlaybackError) {
@@ -567,7 +593,13 @@ Rectangle {
                 WebcamGlobal.paused = false
             appWindow.rescale()
         }
+        function onCurrentThreadOperationChanged() {
+            // The operation that ends may hand over to the next one of its chain first.
+            if (appWindow.actionAfterSave !== null && MainWindow.currentThreadOperation === Ek.ONoOperation)
+                Qt.callLater(appWindow.resumeAfterSave)
+        }
         function onConfirmClose() {
+            appWindow.actionAfterSave = null
             appWindow.stopPlayback()
             keyHandler.forceActiveFocus()
             appWindow.saveConfirmBox()

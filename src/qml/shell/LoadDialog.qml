@@ -9,6 +9,8 @@ DialogDarkBox {
     readonly property int messageCount: jobMessages ? jobMessages.count : 0
     readonly property bool finished: MainWindow.progressTotal === 0
     readonly property int errorCount: MainWindow.robotErrorCount
+    // The job ended by an error: its list tells why (closing the dialog empties the list).
+    readonly property bool failed: finished && MainWindow.robotJobFailed && errorCount > 0
     readonly property alias actionText: action.text
     readonly property alias closeButton: closeButton
     readonly property alias viewVideoButton: viewVideo
@@ -78,7 +80,7 @@ DialogDarkBox {
             Text {
                 id: action
                 width: 260
-                text: loadDialog.finished ? qsTr("Completed") : MainWindow.progressAction
+                text: loadDialog.failed ? qsTr("Failed") : loadDialog.finished ? qsTr("Completed") : MainWindow.progressAction
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: "#CFCFCF"
@@ -137,14 +139,15 @@ DialogDarkBox {
             spacing: 8
             Button {
                 id: viewVideo
-                visible: loadDialog.actualRobotJob === Ek.RenderVideo
+                // Only a video that this render made.
+                visible: loadDialog.actualRobotJob === Ek.RenderVideo && MainWindow.videoRendered
                 text: qsTr("View rendered video")
                 icon: "images/hlopushka_16x16.png"
                 onButtonClick: loadDialog.viewRenderedVideo()
             }
             Button {
                 id: viewFrames
-                visible: loadDialog.actualRobotJob === Ek.ExportFrames
+                visible: loadDialog.actualRobotJob === Ek.ExportFrames && !loadDialog.failed
                 text: qsTr("View exported frames")
                 icon: "images/export.png"
                 onButtonClick: loadDialog.viewExportedFrames()

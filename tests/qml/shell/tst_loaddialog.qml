@@ -21,6 +21,7 @@ Item {
             fixture.setProgress(0, 0, "")
             WebcamGlobal.dialogRemainsVisible = false
             load.actualRobotJob = Ek.NoJob
+            MainWindow.videoRendered = false
             WebcamGlobal.capturingInprogress = -1
         }
 
@@ -41,13 +42,15 @@ Item {
 
         function test_viewButtons_data() {
             return [
-                { tag: "render", job: Ek.RenderVideo, video: true, frames: false },
-                { tag: "export", job: Ek.ExportFrames, video: false, frames: true },
-                { tag: "thumbnails", job: Ek.GenThumbnails, video: false, frames: false }
+                { tag: "render", job: Ek.RenderVideo, rendered: true, video: true, frames: false },
+                { tag: "render that made no video", job: Ek.RenderVideo, rendered: false, video: false, frames: false },
+                { tag: "export", job: Ek.ExportFrames, rendered: false, video: false, frames: true },
+                { tag: "thumbnails", job: Ek.GenThumbnails, rendered: false, video: false, frames: false }
             ]
         }
         function test_viewButtons(data) {
             load.actualRobotJob = data.job
+            MainWindow.videoRendered = data.rendered
             WebcamGlobal.dialogRemainsVisible = true
             compare(load.viewVideoButton.visible, data.video)
             compare(load.viewFramesButton.visible, data.frames)
