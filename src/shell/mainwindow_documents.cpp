@@ -4,6 +4,7 @@
 #include "project/filefacts.h"
 #include "shell/dialogs.h"
 #include "shell/ek.h"
+#include "shell/filewriter.h"
 #include "shell/globalconstants.h"
 #include "shell/webcamglobal.h"
 #include "shell/websettings.h"
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QUrl>
 #include <QThreadPool>
 #include <QWebEnginePage>
@@ -167,9 +167,7 @@ void MainWindow::printPDF(bool ok)
     const QPointer<MainWindow> self(this);
     view->page()->printToPdf(
             [self, path](const QByteArray &pdf) {
-                QSaveFile file(path);
-                const bool written = !pdf.isEmpty() && file.open(QIODevice::WriteOnly)
-                        && file.write(pdf) == pdf.size() && file.commit();
+                const bool written = !pdf.isEmpty() && FileWriter::write(path, pdf);
                 if (!self)
                     return;
                 QMetaObject::invokeMethod(
