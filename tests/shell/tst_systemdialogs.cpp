@@ -90,14 +90,17 @@ void TstSystemDialogs::cancelledDialogsReturnNothing()
     QWindow *transientFor = nullptr;
     SystemDialogs dialogs;
     const auto reject = [](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); };
+    // A folder of its own: the dialogs list what they start in, and the shared temporary folder
+    // holds whatever other programs and tests put there meanwhile.
+    QTemporaryDir dir;
 
     answerModal(reject, &transientFor);
-    QCOMPARE(dialogs.saveFileName(&parent, QStringLiteral("Save Project..."), QDir::tempPath(), QString()), QString());
+    QCOMPARE(dialogs.saveFileName(&parent, QStringLiteral("Save Project..."), dir.path(), QString()), QString());
     answerModal(reject, &transientFor);
-    QCOMPARE(dialogs.openFileNames(&parent, QStringLiteral("Select one or more files"), QDir::tempPath(), QString()),
+    QCOMPARE(dialogs.openFileNames(&parent, QStringLiteral("Select one or more files"), dir.path(), QString()),
              QStringList());
     answerModal(reject, &transientFor);
-    QCOMPARE(dialogs.existingDirectory(&parent, QStringLiteral("Select output folder"), QDir::tempPath(),
+    QCOMPARE(dialogs.existingDirectory(&parent, QStringLiteral("Select output folder"), dir.path(),
                                        QFileDialog::ShowDirsOnly),
              QString());
     answerModal(reject, &transientFor);
