@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -106,6 +107,7 @@ private slots:
     void videoFolderList();
     void importFromAddPanel_data();
     void importFromAddPanel();
+    void importedPhotoStandsUpright();
 
 private:
     void openWindows();
@@ -941,6 +943,67 @@ void TstRenderPane::importFromAddPanel()
         QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
     }
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/import-%1.png").arg(prefix)));
+}
+
+// A portrait shot as a phone stores it, lying on its side with the orientation tag "turn right",
+// imported from the add panel: the frame's picture and its card stand upright.
+void TstRenderPane::importedPhotoStandsUpright()
+{
+    // Stored 400 x 300: red over blue on the left, green over white on the right.
+    QImage stored(400, 300, QImage::Format_RGB32);
+    QPainter painter(&stored);
+    painter.fillRect(0, 0, 200, 150, Qt::red);
+    painter.fillRect(200, 0, 200, 150, Qt::green);
+    painter.fillRect(0, 150, 200, 150, Qt::blue);
+    painter.fillRect(200, 150, 200, 150, Qt::white);
+    painter.end();
+    const QString path = m_dir.path() + "/phone/portrait.jpg";
+    QDir().mkpath(m_dir.path() + "/phone");
+    QFile file(path);
+    const QByteArray data = orientedJpeg(stored, 6);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    file.close();
+    m_dialogs->fileListAnswers.enqueue({path});
+
+    closeLoadDialog();
+    FramesModel *model = m_window->framesModel();
+    m_window->webcamGlobal()->setMainTabsState(QStringLiteral("captureUIisOn"));
+    const int row = model->framesCount() - 1;
+    model->setCurrentIndex(row);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    click("addPanel");
+    QTRY_VERIFY(child("addPanel")->property("panelOpen").toBool());
+    click("addCapturedFrames");
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+    QCOMPARE(m_window->robotErrorCount(), 0);
+
+    // Turned right: blue top left, red top right, white bottom left, green bottom right.
+    const QImage picture(m_window->capFullDirPath() + model->get(row).value("capFull").toString());
+    QCOMPARE(picture.size(), QSize(300, 400));
+    QCOMPARE(QImage(m_window->capTumbDirPath() + model->get(row).value("capTumb").toString()).size(), QSize(50, 66));
+    QTRY_VERIFY(!child("dialog")->property("visible").toBool());
+    QObject *list = child("timelineBox")->property("list").value<QObject *>();
+    QQuickItem *card = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row)));
+    QVERIFY(card);
+    auto *image = card->findChild<QQuickItem *>("capThumb");
+    QVERIFY(image);
+    QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    const qreal shownW = image->property("paintedWidth").toReal();
+    const qreal shownH = image->property("paintedHeight").toReal();
+    QVERIFY2(shownW < shownH, qPrintable(QString("%1x%2").arg(shownW).arg(shownH)));
+    const QPointF centre(image->width() / 2, image->height() / 2);
+    const auto shownAt = [&](qreal dx, qreal dy) {
+        const QPoint at = image->mapToScene(centre + QPointF(dx * (shownW / 2 - 3), dy * (shownH / 2 - 3))).toPoint();
+        return m_window->grabWindow().pixelColor(at);
+    };
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) < 70 && qAbs(a.green() - b.green()) < 70 && qAbs(a.blue() - b.blue()) < 70;
+    };
+    QTRY_VERIFY(near(shownAt(-1, -1), Qt::blue));
+    QVERIFY(near(shownAt(1, -1), Qt::red));
+    QVERIFY(near(shownAt(-1, 1), Qt::white));
+    QVERIFY(near(shownAt(1, 1), Qt::green));
 }
 
 QTEST_MAIN(TstRenderPane)
