@@ -1135,6 +1135,7 @@ Rectangle {
         id: dialog
         objectName: "dialog"
         z: 5000
+        reachableItem: captureControls.zeitRaffe.running ? captureControls.zeitRaffe.startButton : null
     }
     ToolTip {
         id: toolTip
