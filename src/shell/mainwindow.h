@@ -206,6 +206,12 @@ public:
     Q_INVOKABLE QVariantMap urlInfo(const QString &path) const;
     // The file URL of a local path, encoded by QUrl (no pasted prefix).
     Q_INVOKABLE QUrl fileUrl(const QString &path) const;
+    // Gives the QML media player `player` the file `path` to play (none when empty), read
+    // through a file of the player's own: Qt 6.4's FFmpeg backend opens a URL by its
+    // percent-encoded path, so it finds no file whose name is not ASCII. The player's source
+    // reads fileUrl(path) with `fragment`. A file that cannot be opened is given by its URL, for
+    // the player to report. Returns whether the file is read through the player's own file.
+    Q_INVOKABLE bool openPlayerFile(QObject *player, const QString &path, const QString &fragment = QString());
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
     // Removes a folder inside the project's content folder with everything in it; a link is
@@ -247,6 +253,10 @@ public:
     // The file manager's D-Bus call (file URIs to show); returns false when it did not answer.
     // Tests replace it; nullptr restores the D-Bus call.
     static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
+    // The desktop's opener of a folder or file (QDesktopServices::openUrl), which shows the
+    // folder when no file manager answered; returns false when nothing could be started.
+    // Tests replace it; nullptr restores it.
+    static void setDesktopOpener(std::function<bool(const QUrl &url)> open);
 
     // ---- Projects (mainwindow_project.cpp, mainwindow_fileops.cpp)
     QString capFullDirPath() const { return m_capFullDirPath; }

@@ -19,10 +19,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <opencv2/core/version.hpp>
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +58,14 @@ FileManagerCall &fileManagerCall()
     return call;
 }
 
+using DesktopOpener = std::function<bool(const QUrl &url)>;
+
+DesktopOpener &desktopOpener()
+{
+    static DesktopOpener open = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
 // The file types the desktop may open for the user: documents, pictures and videos.
 bool openableType(const QString &localFile)
 {
@@ -78,6 +89,14 @@ QString buildDate()
 }
 
 } // namespace
+
+void MainWindow::setDesktopOpener(std::function<bool(const QUrl &)> open)
+{
+    if (open)
+        desktopOpener() = std::move(open);
+    else
+        desktopOpener() = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
 
 void MainWindow::setFileManagerCall(std::function<bool(const QStringList &)> call)
 {
@@ -201,13 +220,19 @@ void MainWindow::showInGraphicalShell(const QString &pathIn)
         return;
     const QUrl given(pathIn);
     const QFileInfo info(given.isLocalFile() ? given.toLocalFile() : pathIn);
+    // Nothing could be started to show it: the user is told, not left with nothing on screen.
+    const auto open = [self = QPointer<MainWindow>(this), shown = info.absoluteFilePath()](const QUrl &url) {
+        if (desktopOpener()(url) || !self)
+            return;
+        emit self->appendMessage(Ek::FileMessage, Ek::Error,
+                                 tr("No file manager could be started to show %1").arg(shown));
+    };
     if (info.isDir()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+        open(QUrl::fromLocalFile(info.absoluteFilePath()));
         return;
     }
     const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
-    fileManagerCall()({QUrl::fromLocalFile(info.absoluteFilePath()).toString()},
-                      [folder] { QDesktopServices::openUrl(folder); });
+    fileManagerCall()({QUrl::fromLocalFile(info.absoluteFilePath()).toString()}, [open, folder] { open(folder); });
 }
 
 QString MainWindow::projectName() const
@@ -283,4 +308,33 @@ QUrl MainWindow::fileUrl(const QString &path) const
     if (path.isEmpty())
         return QUrl();
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+bool MainWindow::openPlayerFile(QObject *player, const QString &path, const QString &fragment)
+{
+    if (!player)
+        return false;
+    static const QString ownFile = QStringLiteral("playerFile");
+    const QList<QFile *> before = player->findChildren<QFile *>(ownFile, Qt::FindDirectChildrenOnly);
+    QUrl url = fileUrl(path);
+    if (!url.isEmpty() && !fragment.isEmpty())
+        url.setFragment(fragment);
+    auto file = std::make_unique<QFile>(path);
+    const bool read = !path.isEmpty() && file->open(QIODevice::ReadOnly);
+    bool given = false;
+    if (read) {
+        file->setObjectName(ownFile);
+        file->setParent(player);
+        given = QMetaObject::invokeMethod(player, "setSourceDevice", Q_ARG(QIODevice *, file.get()), Q_ARG(QUrl, url));
+        if (given)
+            file.release();
+        else
+            file->setParent(nullptr);
+    }
+    if (!given)
+        player->setProperty("source", url);
+    // The player lets go of its earlier file when it takes the new source.
+    for (QFile *old : before)
+        old->deleteLater();
+    return given;
 }
