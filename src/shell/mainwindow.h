@@ -206,12 +206,11 @@ public:
     Q_INVOKABLE QVariantMap urlInfo(const QString &path) const;
     // The file URL of a local path, encoded by QUrl (no pasted prefix).
     Q_INVOKABLE QUrl fileUrl(const QString &path) const;
-    // Gives the QML media player `player` the file `path` to play (none when empty), read
-    // through a file of the player's own: Qt 6.4's FFmpeg backend opens a URL by its
-    // percent-encoded path, so it finds no file whose name is not ASCII. The player's source
-    // reads fileUrl(path) with `fragment`. A file that cannot be opened is given by its URL, for
-    // the player to report. Returns whether the file is read through the player's own file.
-    Q_INVOKABLE bool openPlayerFile(QObject *player, const QString &path, const QString &fragment = QString());
+    // The address the video player opens `path` by, with `fragment`. Qt 6.4's FFmpeg backend
+    // takes a local file's path as Latin-1 and finds no file whose path is not ASCII: such a file
+    // is opened through a link of an ASCII name in a folder of the program's own (the link of the
+    // file asked for before goes; an opened file stays open without it).
+    Q_INVOKABLE QUrl playerUrl(const QString &path, const QString &fragment = QString());
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
     // Removes a folder inside the project's content folder with everything in it; a link is

@@ -21,11 +21,12 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <opencv2/core/version.hpp>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -310,31 +311,30 @@ QUrl MainWindow::fileUrl(const QString &path) const
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
 
-bool MainWindow::openPlayerFile(QObject *player, const QString &path, const QString &fragment)
+QUrl MainWindow::playerUrl(const QString &path, const QString &fragment)
 {
-    if (!player)
-        return false;
-    static const QString ownFile = QStringLiteral("playerFile");
-    const QList<QFile *> before = player->findChildren<QFile *>(ownFile, Qt::FindDirectChildrenOnly);
     QUrl url = fileUrl(path);
-    if (!url.isEmpty() && !fragment.isEmpty())
-        url.setFragment(fragment);
-    auto file = std::make_unique<QFile>(path);
-    const bool read = !path.isEmpty() && file->open(QIODevice::ReadOnly);
-    bool given = false;
-    if (read) {
-        file->setObjectName(ownFile);
-        file->setParent(player);
-        given = QMetaObject::invokeMethod(player, "setSourceDevice", Q_ARG(QIODevice *, file.get()), Q_ARG(QUrl, url));
-        if (given)
-            file.release();
-        else
-            file->setParent(nullptr);
+    if (url.isEmpty())
+        return url;
+    const QFileInfo info(path);
+    const auto ascii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(info.absoluteFilePath()) && info.exists()) {
+        static QTemporaryDir links(QDir::tempPath() + QStringLiteral("/kelvora-player-XXXXXX"));
+        static int made = 0;
+        static QString last;
+        const QString suffix = ascii(info.suffix()) && !info.suffix().isEmpty() ? QLatin1Char('.') + info.suffix()
+                                                                                  : QString();
+        const QString link = links.filePath(QString::number(++made) + suffix);
+        if (links.isValid() && QFile::link(info.absoluteFilePath(), link)) {
+            if (!last.isEmpty())
+                QFile::remove(last);
+            last = link;
+            url = QUrl::fromLocalFile(link);
+        }
     }
-    if (!given)
-        player->setProperty("source", url);
-    // The player lets go of its earlier file when it takes the new source.
-    for (QFile *old : before)
-        old->deleteLater();
-    return given;
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return url;
 }

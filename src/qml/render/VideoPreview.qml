@@ -127,7 +127,7 @@ Rectangle {
         }
     }
     // The player's source is WebcamGlobal.playerSource; a loop opens the same file again under
-    // a new address. The main window hands the file over, so that any name plays.
+    // a new address. The main window gives the address, by which a file of any name plays.
     readonly property string sourcePath: WebcamGlobal.playerSource
     readonly property string sourceFragment: reopenings % 2 === 1 ? "loop" : ""
     property string openedSource: ""
@@ -136,7 +136,7 @@ Rectangle {
         if (wanted === openedSource)
             return
         openedSource = wanted
-        MainWindow.openPlayerFile(player, sourcePath, sourceFragment)
+        player.source = MainWindow.playerUrl(sourcePath, sourceFragment)
     }
     onSourcePathChanged: openSource()
     onSourceFragmentChanged: openSource()
