@@ -7,9 +7,10 @@ Item {
     id: host
     readonly property bool active: MainWindow.qmlDialogUrl !== ""
     property bool hideOnClick: false
-    // An item of the window that a click still reaches through the backdrop, where the dialog
-    // does not cover it: the running time-lapse's Stop button, which a shot's progress dialog
-    // would otherwise hide from every click while the camera shoots.
+    // An item of the window that a click still reaches through the backdrop (and the empty
+    // frame shown while the dialog fades), where the dialog itself does not cover it: the
+    // running time-lapse's Stop button, which a shot's progress dialog would otherwise hide from
+    // every click while the camera shoots.
     property Item reachableItem: null
     readonly property alias loader: loader
     readonly property alias closeButton: closeButton
@@ -28,8 +29,9 @@ Item {
         var item = reachableItem
         if (!item || !item.visible || !item.enabled)
             return false
+        var shown = loader.item
         return item.contains(item.mapFromItem(backdrop, point.x, point.y))
-                && !outer.contains(outer.mapFromItem(backdrop, point.x, point.y))
+                && !(shown && shown.contains(shown.mapFromItem(backdrop, point.x, point.y)))
     }
     function fadeFinished() {
         if (opacity === 0) {

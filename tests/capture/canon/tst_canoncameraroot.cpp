@@ -196,7 +196,8 @@ private slots:
         QVERIFY(!zeit()->property("running").toBool());
     }
 
-    // A click on Stop while the camera shoots, its progress dialog over the window, stops the
+    // A click on Stop while the camera shoots, its progress dialog over the window (and, in the
+    // smallest window, the dialog's frame over the button while it fades in), stops the
     // time-lapse; the shot under way still becomes a frame, and no other follows.
     void stopWhileTheCameraShoots()
     {
@@ -211,7 +212,7 @@ private slots:
         click(startButton());
         QTRY_COMPARE_WITH_TIMEOUT(EdsSim::blockedCalls(), 1, 30000);
         QObject *host = m_window->rootObject()->findChild<QObject *>(QStringLiteral("dialog"));
-        QTRY_VERIFY(host->property("visible").toBool() && host->property("opacity").toReal() == 1);
+        QTRY_VERIFY(host->property("visible").toBool());
         QVERIFY(g->capturingInprogress() >= 0);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, settledCentre(startButton()));
         QVERIFY(!zeit()->property("running").toBool());
@@ -289,8 +290,8 @@ private slots:
     }
 
 private:
-    // The program on a project without frames, the camera connected with F5 and the time-lapse
-    // tab shown with its count typed (and Enter).
+    // The program in its smallest window on a project without frames, the camera connected
+    // with F5 and the time-lapse tab shown with its count typed (and Enter).
     bool startTimeLapseTool(int perMinute);
     // The count field clicked, emptied and `text` typed ("\n" for Enter).
     void typeCount(const QString &text);
@@ -328,7 +329,7 @@ bool TestCanonCameraRoot::startTimeLapseTool(int perMinute)
 {
     m_window.stop();
     m_dir = std::make_unique<QTemporaryDir>();
-    if (!m_window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(*m_dir)})
+    if (!m_window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(*m_dir)}, QSize(1024, 738))
         || !m_window.waitForProject())
         return false;
     WebcamGlobal *g = m_window->webcamGlobal();
