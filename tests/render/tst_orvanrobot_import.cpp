@@ -126,18 +126,11 @@ void TestOrvanRobotImport::exifOrientation()
     QFETCH(int, orientation);
     QFETCH(QSize, size);
     QFETCH(QString, corners);
-    QImage stored(400, 300, QImage::Format_RGB32);
-    QPainter painter(&stored);
-    painter.fillRect(0, 0, 200, 150, Qt::red);
-    painter.fillRect(200, 0, 200, 150, Qt::green);
-    painter.fillRect(0, 150, 200, 150, Qt::blue);
-    painter.fillRect(200, 150, 200, 150, Qt::white);
-    painter.end();
     ProjectFixture p;
     QDir().mkpath(p.tmp.path() + "/in");
     const QString path = p.tmp.path() + "/in/portrait.jpg";
     QFile file(path);
-    const QByteArray data = orientedJpeg(stored, orientation);
+    const QByteArray data = orientedJpeg(quarteredPicture(), orientation);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
     file.close();
 

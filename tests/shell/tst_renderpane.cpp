@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -960,18 +959,10 @@ void TstRenderPane::importFromAddPanel()
 // imported from the add panel: the frame's picture and its card stand upright.
 void TstRenderPane::importedPhotoStandsUpright()
 {
-    // Stored 400 x 300: red over blue on the left, green over white on the right.
-    QImage stored(400, 300, QImage::Format_RGB32);
-    QPainter painter(&stored);
-    painter.fillRect(0, 0, 200, 150, Qt::red);
-    painter.fillRect(200, 0, 200, 150, Qt::green);
-    painter.fillRect(0, 150, 200, 150, Qt::blue);
-    painter.fillRect(200, 150, 200, 150, Qt::white);
-    painter.end();
     const QString path = m_dir.path() + "/phone/portrait.jpg";
     QDir().mkpath(m_dir.path() + "/phone");
     QFile file(path);
-    const QByteArray data = orientedJpeg(stored, 6);
+    const QByteArray data = orientedJpeg(quarteredPicture(), 6);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
     file.close();
     m_dialogs->fileListAnswers.enqueue({path});

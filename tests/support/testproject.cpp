@@ -77,6 +77,17 @@ QImage filmFrame(int n, QSize size, bool reference, bool numbered)
     return image;
 }
 
+QImage quarteredPicture()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 200, 150, Qt::red);
+    painter.fillRect(200, 0, 200, 150, Qt::green);
+    painter.fillRect(0, 150, 200, 150, Qt::blue);
+    painter.fillRect(200, 150, 200, 150, Qt::white);
+    return image;
+}
+
 QByteArray orientedJpeg(const QImage &picture, int orientation)
 {
     QByteArray jpeg;

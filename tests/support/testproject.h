@@ -39,6 +39,9 @@ QImage plainPicture(QSize size, const QColor &colour);
 // reference picture in duller colours. `numbered` writes the frame's number in its top right corner.
 QImage filmFrame(int n, QSize size, bool reference, bool numbered = false);
 
+// A 400 x 300 picture of four quarters: red, green over blue, white.
+QImage quarteredPicture();
+
 // `picture` as a JPEG file whose Exif orientation tag is `orientation` (1 to 8), as cameras and
 // phones store a turned shot: the pixels as stored, the tag saying how to show them.
 QByteArray orientedJpeg(const QImage &picture, int orientation);

@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +106,7 @@ private slots:
     {
         EdsSim::releaseBlockedCalls();
         m_window.stop();
+        IntervalTimer::setClock(nullptr);
     }
 
     // The capture pane's time-lapse tab is labelled, in the user's language.
@@ -172,9 +172,6 @@ private slots:
     // the next one on the grid from the start.
     void timeLapseFollowsTheClock()
     {
-        qint64 now = 0;
-        IntervalTimer::setClock([&now] { return now; });
-        const auto restore = qScopeGuard([] { IntervalTimer::setClock(nullptr); });
         if (!startTimeLapseTool(30)) // every 2000 ms
             return;
         FramesModel *model = m_window->framesModel();
@@ -182,10 +179,10 @@ private slots:
         click(startButton());
         QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 1, 30000); // the first shot at once
         QTRY_COMPARE_WITH_TIMEOUT(g->capturingInprogress(), -1, 30000);
-        now = 1990;
+        m_now = 1990;
         QTest::qWait(2600); // more than the interval by the real clock
         QCOMPARE(model->framesCount(), 1);
-        now = 2003;
+        m_now = 2003;
         QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 2, 30000);
         // Due 2000 ms after the one before was due, not after it came.
         QCOMPARE(timer()->property("interval").toInt(), 2000);
@@ -201,9 +198,6 @@ private slots:
     // time-lapse; the shot under way still becomes a frame, and no other follows.
     void stopWhileTheCameraShoots()
     {
-        qint64 now = 0;
-        IntervalTimer::setClock([&now] { return now; });
-        const auto restore = qScopeGuard([] { IntervalTimer::setClock(nullptr); });
         if (!startTimeLapseTool(30))
             return;
         FramesModel *model = m_window->framesModel();
@@ -221,7 +215,7 @@ private slots:
         EdsSim::releaseBlockedCalls();
         QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(g->capturingInprogress(), -1, 30000);
-        now = 10000;
+        m_now = 10000;
         QTest::qWait(300);
         QCOMPARE(model->framesCount(), 1);
     }
@@ -230,9 +224,6 @@ private slots:
     // when the project is saved after it was typed.
     void typedCountIsTheCountUsed()
     {
-        qint64 now = 0;
-        IntervalTimer::setClock([&now] { return now; });
-        const auto restore = qScopeGuard([] { IntervalTimer::setClock(nullptr); });
         if (!startTimeLapseTool(7))
             return;
         typeCount(QStringLiteral("10"));
@@ -290,8 +281,9 @@ private slots:
     }
 
 private:
-    // The program in its smallest window on a project without frames, the camera connected
-    // with F5 and the time-lapse tab shown with its count typed (and Enter).
+    // The program in its smallest window on a project without frames, the time-lapse's clock
+    // at m_now (0), the camera connected with F5 and the time-lapse tab shown with its count
+    // typed (and Enter).
     bool startTimeLapseTool(int perMinute);
     // The count field clicked, emptied and `text` typed ("\n" for Enter).
     void typeCount(const QString &text);
@@ -323,11 +315,14 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RootWindow m_window;
+    qint64 m_now = 0;
 };
 
 bool TestCanonCameraRoot::startTimeLapseTool(int perMinute)
 {
     m_window.stop();
+    m_now = 0;
+    IntervalTimer::setClock([this] { return m_now; });
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(*m_dir)}, QSize(1024, 738))
         || !m_window.waitForProject())
