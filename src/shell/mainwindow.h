@@ -207,9 +207,9 @@ public:
     // The file URL of a local path, encoded by QUrl (no pasted prefix).
     Q_INVOKABLE QUrl fileUrl(const QString &path) const;
     // The address the video player opens `path` by, with `fragment`. Qt 6.4's FFmpeg backend
-    // takes a local file's path as Latin-1 and finds no file whose path is not ASCII: such a file
-    // is opened through a link of an ASCII name in a folder of the program's own (the link of the
-    // file asked for before goes; an opened file stays open without it).
+    // finds no local file whose path is not ASCII: such a file is opened through a link of an
+    // ASCII name in a folder of the program's own (the link of the file asked for before goes;
+    // a file the player has opened stays open without it).
     Q_INVOKABLE QUrl playerUrl(const QString &path, const QString &fragment = QString());
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
