@@ -8,6 +8,10 @@
         <translation>Страница не найдена: %1</translation>
     </message>
     <message>
+        <source>No file manager could be started to show %1</source>
+        <translation>Не удалось запустить файловый менеджер, чтобы показать %1</translation>
+    </message>
+    <message>
         <source>One Print Dialog is already opeded %1</source>
         <translation>Один диалог печати уже открыт %1</translation>
     </message>

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -28,6 +29,20 @@ QString canonicalDir(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+// The picture as its file's orientation tag (Exif) says to show it: mirrored first, then turned
+// a quarter clockwise, as the reader's transformations are meant.
+QImage uprightPicture(QImage picture, const QString &path)
+{
+    const QImageIOHandler::Transformations turn = QImageReader(path).transformation();
+    if (turn == QImageIOHandler::TransformationNone)
+        return picture;
+    picture = std::move(picture).mirrored(turn & QImageIOHandler::TransformationMirror,
+                                          turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        picture = picture.transformed(QTransform().rotate(90));
+    return picture;
 }
 
 } // namespace
@@ -272,6 +287,8 @@ OrvanRobot::PreparedImport OrvanRobot::prepareImport(const QString &path) const
         return fail(tr("Cannot load '%1'").arg(path));
     if (picture.width() == 0 || picture.height() == 0)
         return fail(tr("Image %1 size is 0x0").arg(path));
+    // The copy is written without the tag: it must stand upright by its pixels alone.
+    picture = uprightPicture(std::move(picture), path);
 
     out.steps.append({tr("Import images (render thumb)"), -1});
     const QSize thumbArea = importThumbnailSize(picture.size());

@@ -207,6 +207,11 @@ public:
     Q_INVOKABLE QVariantMap urlInfo(const QString &path) const;
     // The file URL of a local path, encoded by QUrl (no pasted prefix).
     Q_INVOKABLE QUrl fileUrl(const QString &path) const;
+    // The address the video player opens `path` by, with `fragment`. Qt 6.4's FFmpeg backend
+    // finds no local file whose path is not ASCII: such a file is opened through a link of an
+    // ASCII name in a folder of the program's own (the link of the file asked for before goes;
+    // a file the player has opened stays open without it).
+    Q_INVOKABLE QUrl playerUrl(const QString &path, const QString &fragment = QString());
     Q_INVOKABLE QVariantMap getVideoDurationMs(const QString &videoFilePath) const;
     Q_INVOKABLE QString getSystemLocale() const;
     // Removes a folder inside the project's content folder with everything in it; a link is
@@ -248,6 +253,10 @@ public:
     // The file manager's D-Bus call (file URIs to show); returns false when it did not answer.
     // Tests replace it; nullptr restores the D-Bus call.
     static void setFileManagerCall(std::function<bool(const QStringList &uris)> call);
+    // The desktop's opener of a folder or file (QDesktopServices::openUrl), which shows the
+    // folder when no file manager answered; returns false when nothing could be started.
+    // Tests replace it; nullptr restores it.
+    static void setDesktopOpener(std::function<bool(const QUrl &url)> open);
 
     // ---- Projects (mainwindow_project.cpp, mainwindow_fileops.cpp)
     QString capFullDirPath() const { return m_capFullDirPath; }

@@ -19,10 +19,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <opencv2/core/version.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +59,14 @@ FileManagerCall &fileManagerCall()
     return call;
 }
 
+using DesktopOpener = std::function<bool(const QUrl &url)>;
+
+DesktopOpener &desktopOpener()
+{
+    static DesktopOpener open = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
 // The file types the desktop may open for the user: documents, pictures and videos.
 bool openableType(const QString &localFile)
 {
@@ -78,6 +90,14 @@ QString buildDate()
 }
 
 } // namespace
+
+void MainWindow::setDesktopOpener(std::function<bool(const QUrl &)> open)
+{
+    if (open)
+        desktopOpener() = std::move(open);
+    else
+        desktopOpener() = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
 
 void MainWindow::setFileManagerCall(std::function<bool(const QStringList &)> call)
 {
@@ -201,13 +221,19 @@ void MainWindow::showInGraphicalShell(const QString &pathIn)
         return;
     const QUrl given(pathIn);
     const QFileInfo info(given.isLocalFile() ? given.toLocalFile() : pathIn);
+    // Nothing could be started to show it: the user is told, not left with nothing on screen.
+    const auto open = [self = QPointer<MainWindow>(this), shown = info.absoluteFilePath()](const QUrl &url) {
+        if (desktopOpener()(url) || !self)
+            return;
+        emit self->appendMessage(Ek::FileMessage, Ek::Error,
+                                 tr("No file manager could be started to show %1").arg(shown));
+    };
     if (info.isDir()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+        open(QUrl::fromLocalFile(info.absoluteFilePath()));
         return;
     }
     const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
-    fileManagerCall()({QUrl::fromLocalFile(info.absoluteFilePath()).toString()},
-                      [folder] { QDesktopServices::openUrl(folder); });
+    fileManagerCall()({QUrl::fromLocalFile(info.absoluteFilePath()).toString()}, [open, folder] { open(folder); });
 }
 
 QString MainWindow::projectName() const
@@ -283,4 +309,32 @@ QUrl MainWindow::fileUrl(const QString &path) const
     if (path.isEmpty())
         return QUrl();
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+QUrl MainWindow::playerUrl(const QString &path, const QString &fragment)
+{
+    QUrl url = fileUrl(path);
+    if (url.isEmpty())
+        return url;
+    const QFileInfo info(path);
+    const auto ascii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(info.absoluteFilePath()) && info.exists()) {
+        static QTemporaryDir links(QDir::tempPath() + QStringLiteral("/kelvora-player-XXXXXX"));
+        static int made = 0;
+        static QString last;
+        const QString suffix = ascii(info.suffix()) && !info.suffix().isEmpty() ? QLatin1Char('.') + info.suffix()
+                                                                                  : QString();
+        const QString link = links.filePath(QString::number(++made) + suffix);
+        if (links.isValid() && QFile::link(info.absoluteFilePath(), link)) {
+            if (!last.isEmpty())
+                QFile::remove(last);
+            last = link;
+            url = QUrl::fromLocalFile(link);
+        }
+    }
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return url;
 }

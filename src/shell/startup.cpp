@@ -2,6 +2,7 @@
 
 #include "capture/canon/qcanoncamwindow.h"
 #include "capture/histogram.h"
+#include "capture/intervaltimer.h"
 #include "capture/webcam/qopencvwidget.h"
 #include "frames/cnumberinput.h"
 #include "frames/cursorshapearea.h"
@@ -91,6 +92,8 @@ void Startup::registerQmlTypes()
     qmlRegisterType<QCanonCamWindow>("CanonCamera", 1, 0, "CanonCamera");
     // The list of video capture devices that the root QML instantiates.
     qmlRegisterType<UsbVideoDevices>("WinSpecific", 1, 0, "WinSpecific");
+    // The time-lapse's timer, after the types the program has always registered.
+    qmlRegisterType<IntervalTimer>("IntervalTimer", 1, 0, "IntervalTimer");
 }
 
 void Startup::prepareWebEngine()

@@ -1,8 +1,10 @@
 #include "fulldisk.h"
 #include "robottestsupport.h"
+#include "testproject.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 class TestOrvanRobotImport : public QObject
 {
@@ -13,6 +15,8 @@ private slots:
     void cleanup() { Ek::setClock(nullptr); }
     void thumbnails_data();
     void thumbnails();
+    void exifOrientation_data();
+    void exifOrientation();
     void placement_data();
     void placement();
     void referenceImport();
@@ -100,6 +104,67 @@ void TestOrvanRobotImport::thumbnails()
         QVERIFY(qAbs(t.pixelColor(0, y).red() - 255) < 60);
         QVERIFY(qAbs(t.pixelColor(thumb.width() - 1, y).blue() - 255) < 60);
     }
+}
+
+void TestOrvanRobotImport::exifOrientation_data()
+{
+    // The corners as shown, of a 400 x 300 picture stored red, green over blue, white.
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("corners"); // top left, top right, bottom left, bottom right
+    QTest::newRow("1 as stored") << 1 << QSize(400, 300) << "rgbw";
+    QTest::newRow("2 mirrored") << 2 << QSize(400, 300) << "grwb";
+    QTest::newRow("3 turned half") << 3 << QSize(400, 300) << "wbgr";
+    QTest::newRow("4 flipped") << 4 << QSize(400, 300) << "bwrg";
+    QTest::newRow("5 transposed") << 5 << QSize(300, 400) << "rbgw";
+    QTest::newRow("6 turned right") << 6 << QSize(300, 400) << "brwg";
+    QTest::newRow("7 transversed") << 7 << QSize(300, 400) << "wgbr";
+    QTest::newRow("8 turned left") << 8 << QSize(300, 400) << "gwrb";
+}
+
+// A JPEG is turned as its Exif orientation says before its thumbnail is made and its copy is
+// written, so both stand upright without the tag.
+void TestOrvanRobotImport::exifOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QString, corners);
+    ProjectFixture p;
+    QDir().mkpath(p.tmp.path() + "/in");
+    const QString path = p.tmp.path() + "/in/portrait.jpg";
+    QFile file(path);
+    const QByteArray data = orientedJpeg(quarteredPicture(), orientation);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    file.close();
+
+    RobotLog *log = runImport(p, {path}, Ek::CapturedImages);
+    QCOMPARE(log->errors, QStringList());
+    const Frame f = p.model.frames().at(0);
+    const auto colour = [](const QImage &image, int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        const QList<QPair<QChar, QColor>> names = {
+            {'r', Qt::red}, {'g', Qt::green}, {'b', Qt::blue}, {'w', Qt::white}};
+        for (const auto &n : names)
+            if (qAbs(c.red() - n.second.red()) < 70 && qAbs(c.green() - n.second.green()) < 70
+                && qAbs(c.blue() - n.second.blue()) < 70)
+                return n.first;
+        return QChar('?');
+    };
+    const auto shownCorners = [&colour](const QImage &image) {
+        const int r = image.width() - 3;
+        const int b = image.height() - 3;
+        return QString(colour(image, 2, 2)) + colour(image, r, 2) + colour(image, 2, b) + colour(image, r, b);
+    };
+    // Read without the reader's own turning: the copy carries no tag to turn by.
+    QImageReader copyReader(p.content + "cap/" + f.capFull);
+    copyReader.setAutoTransform(false);
+    const QImage copy = copyReader.read();
+    QCOMPARE(copyReader.transformation(), QImageIOHandler::TransformationNone);
+    QCOMPARE(copy.size(), size);
+    QCOMPARE(shownCorners(copy), corners);
+    const QImage thumb(p.content + "cap/tmb/" + f.capTumb);
+    QCOMPARE(thumb.size(), size.width() > size.height() ? QSize(88, 66) : QSize(50, 66));
+    QCOMPARE(shownCorners(thumb), corners);
 }
 
 void TestOrvanRobotImport::placement_data()

@@ -95,6 +95,7 @@ void TstMainWindowUtils::init()
 void TstMainWindowUtils::cleanup()
 {
     MainWindow::setFileManagerCall(nullptr);
+    MainWindow::setDesktopOpener(nullptr);
 }
 
 void TstMainWindowUtils::fileExists_data()
@@ -505,6 +506,19 @@ void TstMainWindowUtils::showInGraphicalShell()
     window.showInGraphicalShell(m_files.path());
     QVERIFY(calls.isEmpty());
     QCOMPARE(m_recorder.urls, QList<QUrl>{QUrl::fromLocalFile(m_files.path())});
+
+    // Neither a file manager nor the desktop's opener can be started: the user reads which
+    // file or folder could not be shown.
+    QSignalSpy messages(&window, &MainWindow::appendMessage);
+    MainWindow::setDesktopOpener([](const QUrl &) { return false; });
+    window.showInGraphicalShell(file);
+    window.showInGraphicalShell(m_files.path());
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.at(0).at(0).toInt(), int(Ek::FileMessage));
+    QCOMPARE(messages.at(0).at(1).toInt(), int(Ek::Error));
+    QCOMPARE(messages.at(0).at(2).toString(), QStringLiteral("No file manager could be started to show %1").arg(file));
+    QCOMPARE(messages.at(1).at(2).toString(),
+             QStringLiteral("No file manager could be started to show %1").arg(QFileInfo(m_files.path()).absoluteFilePath()));
 }
 
 QTEST_MAIN(TstMainWindowUtils)

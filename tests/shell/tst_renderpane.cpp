@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -109,6 +110,9 @@ private slots:
     void videoFolderList();
     void importFromAddPanel_data();
     void importFromAddPanel();
+    void importedPhotoStandsUpright();
+    void viewRenderedVideo_data();
+    void viewRenderedVideo();
 
 private:
     void openWindows();
@@ -142,14 +146,22 @@ private:
         auto *close = qobject_cast<QQuickItem *>(
                 loader->property("item").value<QObject *>()->property("closeButton").value<QObject *>());
         QVERIFY(close && close->isVisible());
-        // The dialog grows when its message list appears: click once the button has settled.
+        clickSettled(close);
+        QTRY_VERIFY(!host->property("visible").toBool());
+    }
+    // The dialog grows when its message list appears: a click once the button has stood still
+    // for a quarter of a second.
+    void clickSettled(QQuickItem *button)
+    {
         QPointF last(-1, -1);
+        int still = 0;
         QTRY_VERIFY([&] {
-            const QPointF now = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
-            return std::exchange(last, now) == now;
+            const QPointF now = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            still = std::exchange(last, now) == now ? still + 1 : 0;
+            QTest::qWait(50);
+            return still >= 5;
         }());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, last.toPoint());
-        QTRY_VERIFY(!host->property("visible").toBool());
     }
 
     QTemporaryDir m_dir;
@@ -1016,6 +1028,170 @@ void TstRenderPane::importFromAddPanel()
         QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
     }
     QVERIFY(m_window->grabWindow().save(QStringLiteral(KELVORA_ARTIFACTS "/import-%1.png").arg(prefix)));
+}
+
+// A portrait shot as a phone stores it, lying on its side with the orientation tag "turn right",
+// imported from the add panel: the frame's picture and its card stand upright.
+void TstRenderPane::importedPhotoStandsUpright()
+{
+    const QString path = m_dir.path() + "/phone/portrait.jpg";
+    QDir().mkpath(m_dir.path() + "/phone");
+    QFile file(path);
+    const QByteArray data = orientedJpeg(quarteredPicture(), 6);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    file.close();
+    m_dialogs->fileListAnswers.enqueue({path});
+
+    closeLoadDialog();
+    FramesModel *model = m_window->framesModel();
+    m_window->webcamGlobal()->setMainTabsState(QStringLiteral("captureUIisOn"));
+    const int row = model->framesCount() - 1;
+    model->setCurrentIndex(row);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->threading(), 10000);
+    click("addPanel");
+    QTRY_VERIFY(child("addPanel")->property("panelOpen").toBool());
+    click("addCapturedFrames");
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 30000);
+    QCOMPARE(m_window->robotErrorCount(), 0);
+
+    // Turned right: blue top left, red top right, white bottom left, green bottom right.
+    const QImage picture(m_window->capFullDirPath() + model->get(row).value("capFull").toString());
+    QCOMPARE(picture.size(), QSize(300, 400));
+    QCOMPARE(QImage(m_window->capTumbDirPath() + model->get(row).value("capTumb").toString()).size(), QSize(50, 66));
+    QTRY_VERIFY(!child("dialog")->property("visible").toBool());
+    QObject *list = child("timelineBox")->property("list").value<QObject *>();
+    QQuickItem *card = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row)));
+    QVERIFY(card);
+    auto *image = card->findChild<QQuickItem *>("capThumb");
+    QVERIFY(image);
+    QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    const qreal shownW = image->property("paintedWidth").toReal();
+    const qreal shownH = image->property("paintedHeight").toReal();
+    QVERIFY2(shownW < shownH, qPrintable(QString("%1x%2").arg(shownW).arg(shownH)));
+    const QPointF centre(image->width() / 2, image->height() / 2);
+    const auto shownAt = [&](qreal dx, qreal dy) {
+        const QPoint at = image->mapToScene(centre + QPointF(dx * (shownW / 2 - 3), dy * (shownH / 2 - 3))).toPoint();
+        return m_window->grabWindow().pixelColor(at);
+    };
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) < 70 && qAbs(a.green() - b.green()) < 70 && qAbs(a.blue() - b.blue()) < 70;
+    };
+    QTRY_VERIFY(near(shownAt(-1, -1), Qt::blue));
+    QVERIFY(near(shownAt(1, -1), Qt::red));
+    QVERIFY(near(shownAt(-1, 1), Qt::white));
+    QVERIFY(near(shownAt(1, 1), Qt::green));
+}
+
+void TstRenderPane::viewRenderedVideo_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fileManager"); // a file manager answers
+    QTest::newRow("MPEG4, Cyrillic name") << "mpeg" << QString::fromUtf8("прогулка") << QString::fromUtf8("прогулка.avi") << true;
+    QTest::newRow("WebM") << "webm" << "walk" << "walk.webm" << true;
+    QTest::newRow("WebM, no file manager") << "webm" << QString::fromUtf8("ночь") << QString::fromUtf8("ночь.webm") << false;
+}
+
+// Rendered from the pane with the name typed in its field; "View rendered video" then plays an
+// MPEG-4 video in the Video tab, whatever its name, and shows any other one in the file manager,
+// or tells the user that no file manager could be started.
+void TstRenderPane::viewRenderedVideo()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(bool, fileManager);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop|qrc:/")));
+    QList<QStringList> shown;
+    MainWindow::setFileManagerCall([&](const QStringList &uris) {
+        shown << uris;
+        return fileManager;
+    });
+    MainWindow::setDesktopOpener([&](const QUrl &) { return fileManager; });
+    const auto restore = qScopeGuard([] {
+        MainWindow::setFileManagerCall(nullptr);
+        MainWindow::setDesktopOpener(nullptr);
+    });
+
+    closeLoadDialog();
+    // The frames the imports before appended have no captured picture: the first 25 play.
+    m_window->framesModel()->setTimelineRangeStart(0);
+    m_window->framesModel()->setTimelineRangeEnd(24);
+    // The keys go to the main window, not to the preview or lightbox opened before.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    WebcamGlobal *g = m_window->webcamGlobal();
+    g->setMainTabsState(QStringLiteral("timingUIisOn"));
+    QQuickItem *videoTab = nullptr;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *item : itemsUnder(qobject_cast<QQuickItem *>(child("renderTabs"))))
+            if (item->property("text").toString() == QLatin1String("Video") && item->isVisible()
+                && item->metaObject()->indexOfSignal("buttonClick()") >= 0)
+                videoTab = item;
+        return videoTab != nullptr;
+    }());
+    click(videoTab);
+    QTRY_VERIFY(qobject_cast<QQuickItem *>(child("encodeButton"))->isVisible());
+    QQuickItem *formatButton = nullptr;
+    for (QQuickItem *item : itemsUnder(m_window->contentItem()))
+        if (item->objectName() == "format_" + format)
+            formatButton = item;
+    QVERIFY(formatButton);
+    QTRY_VERIFY(formatButton->isVisible());
+    click(formatButton);
+    QCOMPARE(g->renderFormatNameStr(), format);
+    auto *field = qobject_cast<QQuickItem *>(child("fileNameField"));
+    click(field);
+    QTest::keySequence(m_window, QKeySequence::SelectAll);
+    for (const QChar c : name)
+        QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(g->renderFileName(), name);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    click("encodeButton");
+    QCOMPARE(m_window->currentRobotJob(), int(Ek::RenderVideo));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentRobotJob(), int(Ek::NoJob), 60000);
+    QCOMPARE(m_window->robotErrorCount(), 0);
+    const QString path = g->lastRenderedPath();
+    QCOMPARE(QFileInfo(path).fileName(), file);
+    QVERIFY(QFileInfo(path).size() > 0);
+
+    QObject *host = child("dialog");
+    QTRY_VERIFY(host->property("loader").value<QObject *>()->property("item").value<QObject *>()
+                && host->property("opacity").toReal() == 1);
+    auto *view = qobject_cast<QQuickItem *>(host->property("loader").value<QObject *>()->property("item")
+                                                    .value<QObject *>()->property("viewVideoButton").value<QObject *>());
+    QTRY_VERIFY(view && view->isVisible());
+    clickSettled(view);
+    QTRY_VERIFY(!host->property("visible").toBool());
+
+    auto *messages = qobject_cast<QAbstractItemModel *>(m_window->rootObject()->property("messagesModel").value<QObject *>());
+    QVERIFY(messages);
+    const auto newestMessage = [messages] {
+        return messages->rowCount() ? messages->data(messages->index(0, 0), messages->roleNames().key("comment")).toString()
+                                    : QString();
+    };
+    if (format == QLatin1String("mpeg")) {
+        QCOMPARE(g->currentActiveTab(), int(Ek::VideoTab));
+        QTRY_VERIFY_WITH_TIMEOUT(child("mediaPlayer"), 30000);
+        QObject *player = child("mediaPlayer");
+        // Loaded: its duration and size shown; Space plays it.
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("duration").toLongLong() > 0, 30000);
+        QTRY_COMPARE(player->parent()->property("nativeSize").toSizeF(), QSizeF(320, 280));
+        QCOMPARE(g->playerSource(), path);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 0, 60000);
+        QVERIFY2(!newestMessage().contains(QStringLiteral("not found")), qPrintable(newestMessage()));
+        QCOMPARE(g->gotVideoPlaybackError(), false);
+        g->videoPlayerStop();
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown, QList<QStringList>{{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()}});
+        if (!fileManager)
+            QTRY_COMPARE(newestMessage(), QStringLiteral("File: No file manager could be started to show %1")
+                                                  .arg(QFileInfo(path).absoluteFilePath()));
+    }
 }
 
 QTEST_MAIN(TstRenderPane)

@@ -185,14 +185,15 @@ void TstStartup::qmlErrorsShowOrangeRoot()
     QVERIFY(!Startup::showQmlErrors(&empty));
 }
 
-// Type ids count registrations: the ten modules take the ten ids between two probes.
+// Type ids count registrations: the eleven modules take the eleven ids between two probes.
 void TstStartup::qmlTypesRegisteredOnceInOrder()
 {
     const int before = qmlRegisterType<QObject>("KelvoraProbe", 1, 0, "Before");
     Startup::registerQmlTypes();
     const int after = qmlRegisterType<QObject>("KelvoraProbe", 1, 0, "After");
     const QStringList modules = {"WebCamera", "Progress", "CNumberInput", "Histogram", "CRamPreview",
-                                 "Ek", "WheelArea", "CursorShapeArea", "CanonCamera", "WinSpecific"};
+                                 "Ek", "WheelArea", "CursorShapeArea", "CanonCamera", "WinSpecific",
+                                 "IntervalTimer"};
     for (int i = 0; i < modules.size(); ++i) {
         const QByteArray name = modules.at(i).toLatin1();
         QCOMPARE(qmlTypeId(name.constData(), 1, 0, name.constData()), before + 1 + i);

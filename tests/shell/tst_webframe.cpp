@@ -1,4 +1,5 @@
 #include "scripteddialogs.h"
+#include "webviewscript.h"
 #include "shell/ek.h"
 #include "shell/globalconstants.h"
 #include "shell/mainwindow.h"
@@ -13,7 +14,6 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QJSEngine>
 #include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -69,20 +69,7 @@ private:
         QObject *v = view(window);
         return v && !v->property("loading").toBool() && v->property("loadProgress").toInt() == 100;
     }
-    // Runs a script in the application's own script world (page scripts are off) and waits for
-    // its result.
-    static QVariant runScript(QObject *view, const QString &script)
-    {
-        QJSEngine *engine = qmlEngine(view);
-        QJSValue run = engine->evaluate(QStringLiteral(
-            "(function(view, script) { var box = { done: false };"
-            " view.runJavaScript(script, 1, function(result) { box.value = result; box.done = true });"
-            " return box })"));
-        QJSValue box = run.call({engine->newQObject(view), script});
-        if (!QTest::qWaitFor([&box] { return box.property("done").toBool(); }, 10000))
-            return QStringLiteral("no result");
-        return box.property("value").toVariant();
-    }
+    static QVariant runScript(QObject *view, const QString &script) { return runViewScript(view, script); }
     static QPoint scenePoint(QObject *item, const QPointF &local)
     {
         return qobject_cast<QQuickItem *>(item)->mapToScene(local).toPoint();

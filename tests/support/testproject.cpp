@@ -1,5 +1,6 @@
 #include "testproject.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -74,4 +75,33 @@ QImage filmFrame(int n, QSize size, bool reference, bool numbered)
         p.drawText(image.rect().adjusted(0, 8, -12, 0), Qt::AlignTop | Qt::AlignRight, QString::number(n));
     }
     return image;
+}
+
+QImage quarteredPicture()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 200, 150, Qt::red);
+    painter.fillRect(200, 0, 200, 150, Qt::green);
+    painter.fillRect(0, 150, 200, 150, Qt::blue);
+    painter.fillRect(200, 150, 200, 150, Qt::white);
+    return image;
+}
+
+QByteArray orientedJpeg(const QImage &picture, int orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", 95) || !jpeg.startsWith("\xFF\xD8"))
+        return QByteArray();
+    // APP1: "Exif", a big-endian TIFF header and IFD0 with the one orientation entry.
+    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray("\0\x01", 2) // one entry:
+            + QByteArray("\x01\x12\0\x03\0\0\0\x01", 8) // the orientation, one SHORT
+            + QByteArray(1, '\0') + QByteArray(1, char(orientation)) + QByteArray(2, '\0')
+            + QByteArray(4, '\0'); // no further IFD
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    const QByteArray segment = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
 }

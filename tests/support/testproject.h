@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -37,3 +38,10 @@ QImage plainPicture(QSize size, const QColor &colour);
 // A frame of a little film: a sky, a ground and a ball that rolls along in twelve frames; the
 // reference picture in duller colours. `numbered` writes the frame's number in its top right corner.
 QImage filmFrame(int n, QSize size, bool reference, bool numbered = false);
+
+// A 400 x 300 picture of four quarters: red, green over blue, white.
+QImage quarteredPicture();
+
+// `picture` as a JPEG file whose Exif orientation tag is `orientation` (1 to 8), as cameras and
+// phones store a turned shot: the pixels as stored, the tag saying how to show them.
+QByteArray orientedJpeg(const QImage &picture, int orientation);

@@ -1,4 +1,5 @@
 import QtQuick
+import IntervalTimer 1.0
 import Ek 1.0
 
 // Time-lapse: captures a frame count times per chosen unit of time.
@@ -49,11 +50,17 @@ Item {
             running = false
         }
     }
+    // A count typed without Enter is the count shown: it is taken before it is used or stored.
+    function commitCount() {
+        if (countInput.text !== countInput.displayText())
+            countInput.enter()
+    }
     function startStop() {
         if (timer.running) {
             running = false
             return
         }
+        commitCount()
         if (WebcamGlobal.captureMode === Ek.CaptureModeReplace)
             WebcamGlobal.captureMode = Ek.CaptureModeAppend
         running = true
@@ -79,6 +86,7 @@ Item {
     Connections {
         target: WebcamGlobal
         function onSaved() {
+            zeitRaffer.commitCount()
             MainWindow.addSetting("zeitRafferFreq", countInput.value)
             MainWindow.addSetting("zeitRafferType", unitList.currentIndex)
         }
@@ -88,10 +96,10 @@ Item {
         function onConnectedChanged() { if (zeitRaffer.running && !WebcamGlobal.connected) zeitRaffer.running = false }
     }
 
-    Timer {
+    // Shots keep to the set interval by the real clock.
+    IntervalTimer {
         id: timer
         interval: Math.max(1, zeitRaffer.interval)
-        repeat: true
         triggeredOnStart: true
         running: zeitRaffer.enabled && zeitRaffer.running
         onTriggered: zeitRaffer.tick()
@@ -113,6 +121,8 @@ Item {
             editable: !timer.running
             active: !timer.running
             showButtons: true
+            // A count typed and left is the count the next start uses.
+            takeTypedOnLeave: true
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -28,6 +28,8 @@ Item {
     property color color: "#cdcdcd"
     property int prefereInputFieldTooltipSide: Ek.OnTop
     property bool editing: false
+    // Leaving the field takes what was typed, as Enter does, instead of dropping it.
+    property bool takeTypedOnLeave: false
     property bool valueSet: false
     readonly property alias increasable: model.increasable
     readonly property alias decreasable: model.decreasable
@@ -125,6 +127,8 @@ Item {
                 if (activeFocus) {
                     WebcamGlobal.hoveredItem = inputTip
                     WebcamGlobal.currWinId = winId
+                } else if (numberInput.editing && numberInput.takeTypedOnLeave) {
+                    numberInput.enter()
                 } else if (numberInput.editing) {
                     // An edit left without Enter is dropped: the field shows the value again.
                     numberInput.editing = false

@@ -144,6 +144,21 @@ Rectangle {
             loopPicture.visible = false
         }
     }
+    // The player's source is WebcamGlobal.playerSource; a loop opens the same file again under
+    // a new address. The main window gives the address, by which a file of any name plays.
+    readonly property string sourcePath: WebcamGlobal.playerSource
+    readonly property string sourceFragment: reopenings % 2 === 1 ? "loop" : ""
+    property string openedSource: ""
+    function openSource() {
+        var wanted = sourcePath + "#" + sourceFragment
+        if (wanted === openedSource)
+            return
+        openedSource = wanted
+        player.source = MainWindow.playerUrl(sourcePath, sourceFragment)
+    }
+    onSourcePathChanged: openSource()
+    onSourceFragmentChanged: openSource()
+    Component.onCompleted: openSource()
     function apply() {
         if (!WebcamGlobal.playerPlaying)
             player.stop()
@@ -158,9 +173,6 @@ Rectangle {
     MediaPlayer {
         id: player
         objectName: "mediaPlayer"
-        // A loop opens the same file again under a new address.
-        source: WebcamGlobal.playerSource === "" ? ""
-                : MainWindow.fileUrl(WebcamGlobal.playerSource) + (playerBox.reopenings % 2 === 1 ? "#loop" : "")
         videoOutput: videoOutput
         // Without an audio device the backend would write the sound to nowhere and crash.
         audioOutput: devices.audioOutputs.length > 0 ? audio : null

@@ -7,6 +7,11 @@ Item {
     id: host
     readonly property bool active: MainWindow.qmlDialogUrl !== ""
     property bool hideOnClick: false
+    // An item of the window that a click still reaches through the backdrop (and the empty
+    // frame shown while the dialog fades), where the dialog itself does not cover it: the
+    // running time-lapse's Stop button, which a shot's progress dialog would otherwise hide from
+    // every click while the camera shoots.
+    property Item reachableItem: null
     readonly property alias loader: loader
     readonly property alias closeButton: closeButton
     readonly property alias backdropOpacity: backdrop.opacity
@@ -19,6 +24,14 @@ Item {
         WebcamGlobal.dialogClosing()
         if (WebcamGlobal.afterConfirmAction !== Ek.NoAfterConfirmAction)
             WebcamGlobal.afterConfirmAction = Ek.NoAfterConfirmAction
+    }
+    function passesThrough(point) {
+        var item = reachableItem
+        if (!item || !item.visible || !item.enabled)
+            return false
+        var shown = loader.item
+        return item.contains(item.mapFromItem(backdrop, point.x, point.y))
+                && !(shown && shown.contains(shown.mapFromItem(backdrop, point.x, point.y)))
     }
     function fadeFinished() {
         if (opacity === 0) {
@@ -75,6 +88,9 @@ Item {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
             hoverEnabled: true
+            containmentMask: QtObject {
+                function contains(point: point) : bool { return !host.passesThrough(point) }
+            }
         }
     }
     BorderImage {

@@ -369,7 +369,13 @@ Rectangle {
         var path = MainWindow.expolistPath
         if (WebcamGlobal.needRegenExpolist || path === "" || !MainWindow.fileExists(path)) {
             webMessageText = ""
-            MainWindow.makeExpolist()
+            // The build takes the project as it is now: a change from here on marks the sheet
+            // again. Refused while another operation runs, it stays due (the documentation tab
+            // builds it once the operation has ended).
+            var idle = MainWindow.currentThreadOperation === Ek.ONoOperation
+            WebcamGlobal.needRegenExpolist = !idle
+            if (idle)
+                MainWindow.makeExpolist()
         } else {
             webMessageText = qsTr("Exposure sheet not changed")
         }
@@ -532,6 +538,14 @@ Rectangle {
             if (WebcamGlobal.projectChanged)
                 WebcamGlobal.needRegenExpolist = true
         }
+        // The texts of the sheet's header.
+        function onMovieTitleChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onMovieDirectorChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onMovieSceneChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onMovieLayerChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onAuthorNameChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onAuthorMiddleNameChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onAuthorSurnameChanged() { WebcamGlobal.needRegenExpolist = true }
         function onProjectCreateNew() { appWindow.createNewProject() }
         function onGlobalDismiss() {
             appWindow.webMessageText = ""
@@ -564,6 +578,7 @@ Rectangle {
     Connections {
         target: MainWindow
         ignoreUnknownSignals: true
+        function onProjNameChanged() { WebcamGlobal.needRegenExpolist = true }
         function onStartProjectLoad() {
             WebcamGlobal.needRegenExpolist = true
             if (WebcamGlobal.connected) {
@@ -627,6 +642,17 @@ Rectangle {
         function onProgressTotalChanged() {
             if (FramesModel.progressTotal === 0)
                 WebcamGlobal.globalDismiss()
+        }
+        // Whatever the sheet shows of the frames: their number and order, phases, static runs
+        // and the first number. The project's own change mark says nothing about a second edit.
+        function onRowsInserted() { WebcamGlobal.needRegenExpolist = true }
+        function onRowsRemoved() { WebcamGlobal.needRegenExpolist = true }
+        function onRowsMoved() { WebcamGlobal.needRegenExpolist = true }
+        function onModelReset() { WebcamGlobal.needRegenExpolist = true }
+        function onStartIndexChanged() { WebcamGlobal.needRegenExpolist = true }
+        function onDataChanged(topLeft, bottomRight, roles) {
+            if (roles.length === 0 || roles.indexOf(Ek.StaticState) >= 0 || roles.indexOf(Ek.PhaseNumber) >= 0)
+                WebcamGlobal.needRegenExpolist = true
         }
     }
 
@@ -1145,6 +1171,7 @@ Rectangle {
         id: dialog
         objectName: "dialog"
         z: 5000
+        reachableItem: captureControls.zeitRaffe.running ? captureControls.zeitRaffe.startButton : null
     }
     ToolTip {
         id: toolTip

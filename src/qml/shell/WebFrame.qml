@@ -17,6 +17,17 @@ Rectangle {
     property string pendingUrl: ""
     property string loadedUrl: ""
     property bool reentering: false
+    // The sheet shown has fallen behind the project: it is built again, at once or once the
+    // operation running has ended.
+    readonly property bool sheetStale: WebcamGlobal.currentActiveTab === Ek.DocsTab && state === "Expolists"
+                                       && WebcamGlobal.needRegenExpolist && MainWindow.projectLoaded
+                                       && MainWindow.currentThreadOperation === Ek.ONoOperation
+    // A print or PDF of the sheet asked for while it is being built again waits for it.
+    property int pendingPrint: -1
+    readonly property bool sheetCurrent: !WebcamGlobal.needRegenExpolist
+                                         && MainWindow.currentThreadOperation !== Ek.OMakeExpolist
+    // A page asked for while a navigation is on its way, which may have read the file before.
+    property bool reloadWhenLoaded: false
 
     function scheme(address) {
         var colon = address.indexOf(":")
@@ -62,7 +73,9 @@ Rectangle {
     // committed before it.
     function freshLoad(address) {
         if (view && view.url.toString() === address) {
-            if (!view.loading && loadedUrl === address)
+            if (view.loading || loadedUrl !== address)
+                reloadWhenLoaded = true
+            else
                 view.reload()
         } else {
             show(address)
@@ -78,10 +91,9 @@ Rectangle {
             WebcamGlobal.lastVisitedWebUrl = docsHomepage
         // The page switch opens the page; nothing else navigates.
         WebcamGlobal.webFrameTab = WebcamGlobal.lastWebFrameTab
-        if (WebcamGlobal.needRegenExpolist) {
-            WebcamGlobal.needRegenExpolist = false
+        // The build clears the mark when it takes the project.
+        if (WebcamGlobal.needRegenExpolist)
             WebcamGlobal.updateExpolist()
-        }
     }
     function switchPage() {
         WebcamGlobal.lastWebFrameTab = WebcamGlobal.webFrameTab
@@ -94,13 +106,31 @@ Rectangle {
             show(last !== "" && !isExpolist(last) ? last : docsHomepage)
         }
     }
+    // The mark was cleared when the build took the project; a change since then keeps it.
     function expolistGenerated() {
-        if (MainWindow.fileExists(MainWindow.expolistPath)) {
+        if (MainWindow.fileExists(MainWindow.expolistPath))
             freshLoad(expolistUrl())
-            WebcamGlobal.needRegenExpolist = false
-        } else {
+        else
             console.debug("Expolist not found " + MainWindow.expolistPath)
+    }
+    function rebuildStaleSheet() {
+        if (sheetStale)
+            WebcamGlobal.updateExpolist()
+    }
+    // The page shown printed; the sheet once it shows the project as it is.
+    function printShown(printType) {
+        if (state === "Expolists" && MainWindow.projectLoaded && !sheetCurrent) {
+            pendingPrint = printType
+            return
         }
+        MainWindow.printPage(printType, shownUrl)
+    }
+    function printPending() {
+        if (pendingPrint < 0 || !sheetCurrent)
+            return
+        var printType = pendingPrint
+        pendingPrint = -1
+        MainWindow.printPage(printType, expolistUrl())
     }
     function urlChanged() {
         checkBookmarks()
@@ -109,6 +139,11 @@ Rectangle {
     function loadFinished(succeeded) {
         var address = shownUrl
         loadedUrl = address
+        if (reloadWhenLoaded && view) {
+            reloadWhenLoaded = false
+            view.reload()
+            return
+        }
         if (isBlank(address)) {
             // The page went empty: the tab logic runs once more, never from within itself.
             if (!reentering && WebcamGlobal.currentActiveTab === Ek.DocsTab) {
@@ -196,6 +231,8 @@ Rectangle {
     state: "Docs"
     Component.onCompleted: loadBookmarks()
     onShownUrlChanged: urlChanged()
+    onSheetStaleChanged: if (sheetStale) Qt.callLater(rebuildStaleSheet)
+    onSheetCurrentChanged: printPending()
 
     states: [
         State { name: "Docs" },
@@ -346,7 +383,7 @@ Rectangle {
             prefereTooltipSide: Ek.OnRight
             toolTipStartDelay: 0
             isToggled: MainWindow.printDialogOn === Ek.PrintToPrinter
-            onButtonClick: MainWindow.printPage(Ek.PrintToPrinter, webFrame.shownUrl)
+            onButtonClick: webFrame.printShown(Ek.PrintToPrinter)
         }
         Button {
             id: pdfButton
@@ -356,7 +393,7 @@ Rectangle {
             prefereTooltipSide: Ek.OnRight
             toolTipStartDelay: 0
             isToggled: MainWindow.printDialogOn === Ek.PrintToPDF
-            onButtonClick: MainWindow.printPage(Ek.PrintToPDF, webFrame.shownUrl)
+            onButtonClick: webFrame.printShown(Ek.PrintToPDF)
         }
         Button {
             id: lastPdfButton

@@ -4,10 +4,13 @@
 
 #include "camerasupport.h"
 
+#include "capture/intervaltimer.h"
+
 #include "frames/framesmodel.h"
 #include "rootwindow.h"
 #include "sceneitems.h"
 #include "shell/ek.h"
+#include "shell/globalconstants.h"
 #include "shell/startup.h"
 #include "shell/webcamglobal.h"
 
@@ -17,8 +20,11 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -104,6 +110,12 @@ private slots:
     {
         EdsSim::reset();
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:/")));
+    }
+    void cleanup()
+    {
+        EdsSim::releaseBlockedCalls();
+        m_window.stop();
+        IntervalTimer::setClock(nullptr);
     }
 
     // The capture pane's time-lapse tab is labelled, in the user's language.
@@ -210,6 +222,84 @@ private slots:
         window.stop();
     }
 
+    // The shots follow the program's clock: none before its interval has passed by that clock,
+    // the next one on the grid from the start.
+    void timeLapseFollowsTheClock()
+    {
+        if (!startTimeLapseTool(30)) // every 2000 ms
+            return;
+        FramesModel *model = m_window->framesModel();
+        WebcamGlobal *g = m_window->webcamGlobal();
+        click(startButton());
+        QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 1, 30000); // the first shot at once
+        QTRY_COMPARE_WITH_TIMEOUT(g->capturingInprogress(), -1, 30000);
+        m_now = 1990;
+        QTest::qWait(2600); // more than the interval by the real clock
+        QCOMPARE(model->framesCount(), 1);
+        m_now = 2003;
+        QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 2, 30000);
+        // Due 2000 ms after the one before was due, not after it came.
+        QCOMPARE(timer()->property("interval").toInt(), 2000);
+        int remaining = -1;
+        QVERIFY(QMetaObject::invokeMethod(timer(), "remainingTime", Q_RETURN_ARG(int, remaining)));
+        QCOMPARE(remaining, 1997);
+        click(startButton());
+        QVERIFY(!zeit()->property("running").toBool());
+    }
+
+    // A click on Stop while the camera shoots, its progress dialog over the window (and, in the
+    // smallest window, the dialog's frame over the button while it fades in), stops the
+    // time-lapse; the shot under way still becomes a frame, and no other follows.
+    void stopWhileTheCameraShoots()
+    {
+        if (!startTimeLapseTool(30))
+            return;
+        FramesModel *model = m_window->framesModel();
+        WebcamGlobal *g = m_window->webcamGlobal();
+        EdsSim::blockCalls(QStringLiteral("EdsDownload"));
+        click(startButton());
+        QTRY_COMPARE_WITH_TIMEOUT(EdsSim::blockedCalls(), 1, 30000);
+        QObject *host = m_window->rootObject()->findChild<QObject *>(QStringLiteral("dialog"));
+        QTRY_VERIFY(host->property("visible").toBool());
+        QVERIFY(g->capturingInprogress() >= 0);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, settledCentre(startButton()));
+        QVERIFY(!zeit()->property("running").toBool());
+        QCOMPARE(startButton()->property("text").toString(), QStringLiteral("Start"));
+
+        EdsSim::releaseBlockedCalls();
+        QTRY_COMPARE_WITH_TIMEOUT(model->framesCount(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(g->capturingInprogress(), -1, 30000);
+        m_now = 10000;
+        QTest::qWait(300);
+        QCOMPARE(model->framesCount(), 1);
+    }
+
+    // A count typed without Enter is the count used when Start is clicked, and the one stored
+    // when the project is saved after it was typed.
+    void typedCountIsTheCountUsed()
+    {
+        if (!startTimeLapseTool(7))
+            return;
+        typeCount(QStringLiteral("10"));
+        QCOMPARE(zeit()->property("intervalText").toString(), QStringLiteral("00:00:08")); // still 7 a minute
+        click(startButton());
+        QVERIFY(zeit()->property("running").toBool());
+        QCOMPARE(countShown(), QStringLiteral("10"));
+        QCOMPARE(timer()->property("interval").toInt(), 6000);
+        QCOMPARE(zeit()->property("intervalText").toString(), QStringLiteral("00:00:06"));
+        click(startButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->webcamGlobal()->capturingInprogress(), -1, 30000);
+
+        // Typed, then the keys handed back with Tab, then Ctrl+S.
+        typeCount(QStringLiteral("12"));
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(countShown(), QStringLiteral("12"));
+        QCOMPARE(timer()->property("interval").toInt(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->currentThreadOperation() == Ek::oNoOperation, 10000);
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(QSettings(vendorName, productEditionName).value(QStringLiteral("zeitRafferFreq")).toInt(), 12);
+    }
+
     void storedSettingsReachTheCamera()
     {
         QTemporaryDir dir;
@@ -243,7 +333,88 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!g->connected(), 10000);
         window.stop();
     }
+
+private:
+    // The program in its smallest window on a project without frames, the time-lapse's clock
+    // at m_now (0), the camera connected with F5 and the time-lapse tab shown with its count
+    // typed (and Enter).
+    bool startTimeLapseTool(int perMinute);
+    // The count field clicked, emptied and `text` typed ("\n" for Enter).
+    void typeCount(const QString &text);
+    QObject *zeit() const
+    {
+        return m_window->rootObject()->property("capturePane").value<QObject *>()->property("zeitRaffe").value<QObject *>();
+    }
+    QObject *timer() const { return zeit()->property("timer").value<QObject *>(); }
+    QQuickItem *startButton() const { return zeit()->property("startButton").value<QQuickItem *>(); }
+    QString countShown() const { return zeit()->property("countInput").value<QObject *>()->property("text").toString(); }
+    // A click once no dialog lies over the window and the item stands still (the layout moves
+    // the panes in animations).
+    void click(QQuickItem *item)
+    {
+        QObject *host = m_window->rootObject()->findChild<QObject *>(QStringLiteral("dialog"));
+        QTRY_VERIFY_WITH_TIMEOUT(!host->property("visible").toBool(), 10000);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, settledCentre(item));
+    }
+    QPoint settledCentre(QQuickItem *item)
+    {
+        QPoint last(-1, -1);
+        QTest::qWaitFor([&] {
+            const QPoint now = centreOf(item);
+            QTest::qWait(50);
+            return std::exchange(last, now) == now;
+        }, 5000);
+        return last;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RootWindow m_window;
+    qint64 m_now = 0;
 };
+
+bool TestCanonCameraRoot::startTimeLapseTool(int perMinute)
+{
+    m_window.stop();
+    m_now = 0;
+    IntervalTimer::setClock([this] { return m_now; });
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_window.start(QStringLiteral("en_US"), {QStringLiteral("kelvora"), makeProject(*m_dir)}, QSize(1024, 738))
+        || !m_window.waitForProject())
+        return false;
+    WebcamGlobal *g = m_window->webcamGlobal();
+    m_window->requestActivate();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_window.get())); }();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(g->connected() && g->ready() && !g->paused(), 15000); }();
+    if (QTest::currentTestFailed())
+        return false;
+    QQuickItem *tab = nullptr;
+    auto *tabs = m_window->rootObject()->property("capturePane").value<QObject *>()->property("captureModes").value<QQuickItem *>();
+    for (QQuickItem *item : itemsUnder(tabs))
+        if (item->property("text").toString() == QLatin1String("Auto capture") && item->isVisible()
+            && item->metaObject()->indexOfSignal("buttonClick()") >= 0)
+            tab = item;
+    [&] { QVERIFY(tab); }();
+    if (QTest::currentTestFailed())
+        return false;
+    click(tab);
+    [&] { QTRY_VERIFY(startButton()->isVisible() && startButton()->isEnabled()); }();
+    if (perMinute != 7)
+        typeCount(QString::number(perMinute) + QLatin1Char('\n'));
+    return !QTest::currentTestFailed();
+}
+
+void TestCanonCameraRoot::typeCount(const QString &text)
+{
+    auto *field = zeit()->property("countInput").value<QObject *>()->property("inputField").value<QQuickItem *>();
+    QVERIFY(field);
+    click(field);
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::keyClick(m_window.get(), c == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key(c.toLatin1()));
+}
 
 int main(int argc, char **argv)
 {

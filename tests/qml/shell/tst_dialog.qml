@@ -10,8 +10,14 @@ Item {
 
     ListModel { id: robotMessgModel }
 
+    // Under the middle of the window, where the frame shows while a dialog fades in and where
+    // the About dialog lies once loaded; and one away from it.
+    Button { id: reach; x: 482; y: 354; width: 60; height: 30; emitGlobalSignal: false }
+    Button { id: other; x: 40; y: 660; width: 60; height: 30; emitGlobalSignal: false }
     Dialog { id: host }
     SignalSpy { id: closing; target: WebcamGlobal; signalName: "dialogClosing" }
+    SignalSpy { id: reached; target: reach; signalName: "buttonClick" }
+    SignalSpy { id: otherReached; target: other; signalName: "buttonClick" }
 
     TestCase {
         name: "DialogHost"
@@ -22,6 +28,7 @@ Item {
             tryCompare(host, "visible", false)
             WebcamGlobal.capturingInprogress = -1
             host.hideOnClick = false
+            host.reachableItem = null
         }
 
         function test_fadeInThenLoad() {
@@ -63,6 +70,29 @@ Item {
             verify(host.closeButton.visible)
             host.hideOnClick = true
             verify(!host.closeButton.visible)
+        }
+
+        // The item left reachable takes clicks through the backdrop and the empty frame of the
+        // fade-in, not where the dialog itself lies over it; any other item takes none.
+        function test_reachableItem() {
+            reached.clear()
+            otherReached.clear()
+            host.reachableItem = reach
+            MainWindow.qmlDialogUrl = "About.qml"
+            verify(host.visible && host.opacity < 1 && !host.loader.item)
+            mouseClick(reach)
+            mouseClick(other)
+            compare(reached.count, 1)
+            compare(otherReached.count, 0)
+            tryCompare(host.loader, "status", Loader.Ready)
+            mouseClick(reach)
+            compare(reached.count, 1)
+            host.reachableItem = other
+            mouseClick(other)
+            compare(otherReached.count, 1)
+            host.reachableItem = null
+            mouseClick(other)
+            compare(otherReached.count, 1)
         }
 
         function test_closeButton() {
