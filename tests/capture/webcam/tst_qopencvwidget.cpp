@@ -630,11 +630,15 @@ void TstQOpenCVWidget::hungDeviceLeavesTheWindowFree()
         QTRY_VERIFY(m_camera->readCount() > reads + 2); // the grab loop goes on
         m_item->disconnects();
     }
-    QTRY_VERIFY(!m_camera->opened()); // released by the device's own thread
-    m_camera->change([devices](FakeCamera &c) {
-        QCOMPARE(c.releases, devices);
-        QVERIFY(!c.releasedDuringRead);
-    });
+    // Released by each device's own thread, once each; the camera is closed after the last.
+    const auto releases = [this] {
+        int n = 0;
+        m_camera->change([&n](FakeCamera &c) { n = c.releases; });
+        return n;
+    };
+    QTRY_COMPARE(releases(), devices);
+    QVERIFY(!m_camera->opened());
+    m_camera->change([](FakeCamera &c) { QVERIFY(!c.releasedDuringRead); });
 }
 
 void TstQOpenCVWidget::versionAndSettingsDialog()
