@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -808,14 +809,21 @@ void TstFramesModelEquivalence::progressAndStop()
     QList<int> currents;
     int stopSeenAt = -1;
     int rowsAtStop = -1;
+    bool stopPending = false;
     connect(&m, &FramesModel::progressCurrentChanged, &m, [&](int c) {
         if (!m.threading())
             return;
         currents << c;
+        // The event lands when the turn it was posted in ends. The steps run so fast that the rest
+        // of the action could fit in that turn; slowed down meanwhile, they outlast it.
+        if (stopPending)
+            QThread::usleep(1000);
         if (c != stopAt)
             return;
         if (posted) {
+            stopPending = true;
             QTimer::singleShot(0, &m, [&] {
+                stopPending = false;
                 stopSeenAt = m.progressCurrent();
                 rowsAtStop = m.rowCount();
                 m.stopThreadAction();

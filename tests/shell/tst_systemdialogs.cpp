@@ -15,7 +15,9 @@
 
 namespace {
 
-// Answers the next modal dialog once it is shown; records the window it is transient for.
+// Answers the next modal dialog once it has the keyboard, as its user would; records the window it
+// is transient for. An answer that leaves the dialog open fails the test and closes the dialog, so
+// that a wrong answer cannot leave the test waiting in the dialog's exec() for ever.
 void answerModal(const std::function<void(QWidget *)> &answer, QWindow **transientFor)
 {
     auto *timer = new QTimer;
@@ -26,7 +28,15 @@ void answerModal(const std::function<void(QWidget *)> &answer, QWindow **transie
         timer->stop();
         timer->deleteLater();
         *transientFor = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
-        answer(modal);
+        if (QTest::qWaitForWindowActive(modal))
+            answer(modal);
+        else
+            QTest::qFail("the dialog never got the keyboard", __FILE__, __LINE__);
+        if (modal->isVisible()) {
+            QTest::qFail(qPrintable(QStringLiteral("'%1' stayed open after its answer").arg(modal->windowTitle())),
+                         __FILE__, __LINE__);
+            qobject_cast<QDialog *>(modal)->reject();
+        }
     });
     timer->start(10);
 }
@@ -75,8 +85,11 @@ void TstSystemDialogs::openFileReturnsTheChosenFile()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Open Project..."));
-        dialog->selectFile(file.fileName());
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Qt's selectFile() leaves the name field alone while it has the keyboard: the user types.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QFileInfo(file).fileName());
+        QTest::keyClick(name, Qt::Key_Return);
     }, &transientFor);
     const QString chosen = dialogs.openFileName(&parent, QStringLiteral("Open Project..."), dir.path(),
                                                 QStringLiteral("Projects (*.orvx)"));
